@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a Release build and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, each with its whole CTest suite, then every
+# fuzz target briefly (clang + libFuzzer). Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${MARKSPLAT_JOBS:-$(nproc)}
+fuzz_seconds=${MARKSPLAT_FUZZ_SECONDS:-20}
+
+tools/deps/install.sh tools/deps/packages.txt tools/deps/test-packages.txt
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+
+build_and_test() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  ninja -C "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+}
+
+echo "== Release build and tests"
+build_and_test build/release -DCMAKE_BUILD_TYPE=Release -DMARKSPLAT_BENCH=ON
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+build_and_test build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARKSPLAT_SANITIZE=ON
+
+echo "== Fuzz targets (${fuzz_seconds}s each)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARKSPLAT_FUZZ=ON >/dev/null
+ninja -C build/fuzz -j "$jobs"
+shopt -s nullglob
+targets=(build/fuzz/bin/fuzz_*)
+pids=()
+for t in "${targets[@]}"; do
+  name=$(basename "$t")
+  mkdir -p "build/fuzz/corpus/$name"
+  ( "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+      "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 \
+    && echo "fuzz $name: clean" \
+    || { echo "fuzz $name: FAILED"; tail -n 40 "build/fuzz/$name.log"; exit 1; } ) &
+  pids+=($!)
+  # Keep the machine's cores busy but not oversubscribed.
+  if [ ${#pids[@]} -ge "$jobs" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+done
+fuzz_failed=0
+for p in "${pids[@]}"; do wait "$p" || fuzz_failed=1; done
+[ "$fuzz_failed" -eq 0 ] || { echo "fuzzing found a fault"; exit 1; }
+echo "${#targets[@]} fuzz targets ran clean"
