@@ -25,7 +25,8 @@ TEST(MainWindow, OneParkedHiddenWindowFoundByClass) {
 }
 
 TEST(MainWindow, ClassNamesAreUniquePerProcess) {
-  std::string pid = "A" + std::to_string(getpid());
+  std::string pid = std::to_string(getpid());
+  pid.insert(pid.begin(), 'A');
   std::string main = MainClassName();
   EXPECT_EQ(main.size(), 30 + pid.size());
   EXPECT_EQ(main.substr(30), pid);
