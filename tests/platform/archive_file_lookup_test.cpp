@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_lookup.h"
+#include "platform/lstream.h"
+#include "tests/platform/archive_scratch.h"
+
+namespace {
+
+TEST(FileLookupTest, ResolvesComponentsIgnoringCase) {
+  ScratchDir dir;
+  WriteFileBytes("Data/Mnu/Splashe.JPG", Bytes("x"));
+  WriteFileBytes("exact/a.txt", Bytes("x"));
+  WriteFileBytes("exact/A.txt", Bytes("y"));
+  const struct {
+    const char* asked;
+    const char* found;
+  } cases[] = {
+      {"Data/Mnu/Splashe.JPG", "Data/Mnu/Splashe.JPG"},
+      {"data/mnu/splashe.jpg", "Data/Mnu/Splashe.JPG"},
+      {"data\\mnu\\splashe.jpg", "Data/Mnu/Splashe.JPG"},
+      {"DATA\\MNU/SPLASHE.jpg", "Data/Mnu/Splashe.JPG"},
+      {"exact/a.txt", "exact/a.txt"},  // the exact name wins
+      {"EXACT/a.TXT", "exact/A.txt"},  // several matches: the smallest name
+      {"data/missing/splashe.jpg", "Data/missing/splashe.jpg"},
+      {"nothing\\here", "nothing/here"},
+      {"./data/mnu/splashe.jpg", "./Data/Mnu/Splashe.JPG"},
+      {"data/mnu/", "Data/Mnu"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveFilePath(c.asked), c.found) << c.asked;
+
+  const std::string absolute = dir.Path() + "/DATA/mnu/splashe.jpg";
+  EXPECT_EQ(ResolveFilePath(absolute), dir.Path() + "/Data/Mnu/Splashe.JPG");
+}
+
+TEST(FileLookupTest, PlainStreamsFindLooseFilesByTheirLinuxNames) {
+  ScratchDir dir;
+  WriteFileBytes("Data/Mnu/Splashe.jpg", Bytes("splash"));
+  EXPECT_EQ(ReadPath("data\\mnu\\SPLASHE.JPG"), Bytes("splash"));
+  EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), Bytes("splash"));
+  lstream missing("data/mnu/splasha.jpg");
+  EXPECT_FALSE(missing.IsOpen());
+  // A directory is not a file.
+  lstream directory("data/mnu");
+  EXPECT_FALSE(directory.IsOpen());
+}
+
+}  // namespace

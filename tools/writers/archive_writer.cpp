@@ -1,0 +1,143 @@
+#include "tools/writers/archive_writer.h"
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "platform/archive_compression.h"
+#include "platform/archive_entry.h"
+#include "platform/archive_keys.h"
+#include "platform/ice_key.h"
+#include "platform/stream_cipher.h"
+
+namespace {
+
+constexpr std::size_t kScanBlockSize = 1024;
+
+// A small generator of its own for signature and mask bytes.
+struct MaskSource {
+  std::uint32_t state;
+  std::uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  }
+};
+
+void Fail(std::string* error, const std::string& reason) {
+  if (error != nullptr) *error = reason;
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeArchiveData(const std::vector<unsigned char>& content,
+                                             std::uint32_t flags, int packMode) {
+  std::vector<unsigned char> stored;
+  if (flags & kArchiveEntryCompressed) {
+    stored.resize(PackBound(content.size()));
+    const std::uint32_t packed = PackBuffer(content.data(), stored.data(),
+                                            static_cast<std::uint32_t>(content.size()), packMode);
+    stored.resize(packed);
+  } else {
+    stored = content;
+  }
+  const StreamCipher cipher;
+  if (!stored.empty()) cipher.Apply(stored.data(), stored.data(), stored.size());
+  if (flags & kArchiveEntryIce) {
+    IceKey ice(0);
+    ice.set(DeriveArchiveIceKey(ArchiveIceBlock().data()).data());
+    for (std::size_t at = 0; at + 8 <= stored.size(); at += 8)
+      ice.encrypt(&stored[at], &stored[at]);
+  }
+  return stored;
+}
+
+std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
+                                        const ArchiveWriterOptions& options, std::string* error) {
+  if (options.headerText.find('\0') != std::string::npos) {
+    Fail(error, "the header text holds a NUL");
+    return {};
+  }
+  std::vector<ArchiveWriterEntry> all;
+  if (options.headerEntry) {
+    ArchiveWriterEntry header;
+    header.path = kArchiveHeaderEntryPath;
+    header.bytes.assign(options.headerText.begin(), options.headerText.end());
+    all.push_back(std::move(header));
+  }
+  all.insert(all.end(), entries.begin(), entries.end());
+
+  // Without records the directory offset must reach the end of the file,
+  // which the padding below makes whole: lengthen the header text to there.
+  std::string headerText = options.headerText;
+  if (all.empty())
+    while ((headerText.size() + 1 + 2 * kArchiveSignatureSize) % kScanBlockSize != 0)
+      headerText += ' ';
+
+  MaskSource masks{options.seed};
+  std::vector<unsigned char> out(headerText.begin(), headerText.end());
+  out.push_back(0);
+  for (std::size_t i = 0; i < kArchiveSignatureSize; ++i)
+    out.push_back(static_cast<unsigned char>(masks.Next() >> 24));
+  for (std::size_t i = 0; i < kArchiveSignatureSize; ++i)
+    out.push_back(
+        static_cast<unsigned char>(out[out.size() - kArchiveSignatureSize] ^ kArchiveSignature[i]));
+
+  // Records follow one another from the directory offset; data comes after them.
+  const std::uint64_t directory = out.size();
+  std::uint64_t data = directory + all.size() * kArchiveEntrySize;
+  std::vector<std::vector<unsigned char>> stored;
+  const StreamCipher cipher;
+  std::vector<unsigned char> records(all.size() * kArchiveEntrySize);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ArchiveWriterEntry& in = all[i];
+    if (in.path.size() >= kArchivePathSize || in.path.find('\0') != std::string::npos) {
+      Fail(error, "inner path too long or holding a NUL: " + in.path);
+      return {};
+    }
+    stored.push_back(EncodeArchiveData(in.bytes, in.flags, options.packMode));
+    if ((in.flags & kArchiveEntryCompressed) && stored.back().empty()) {
+      Fail(error, "zlib could not pack " + in.path);
+      return {};
+    }
+    if (data + stored.back().size() > std::numeric_limits<std::uint32_t>::max()) {
+      Fail(error, "the archive grows beyond 4 GiB");
+      return {};
+    }
+    ArchiveEntry e{};
+    e.flags = in.flags;
+    e.dataOffset = static_cast<std::uint32_t>(data);
+    e.storedSize = static_cast<std::uint32_t>(stored.back().size());
+    e.unpackedSize = in.unpackedSizeOverride.value_or(static_cast<std::uint32_t>(in.bytes.size()));
+    const bool last = i + 1 == all.size();
+    e.nextEntry =
+        last ? 0xFFFFFFFFu : static_cast<std::uint32_t>(directory + (i + 1) * kArchiveEntrySize);
+    e.fileTimeLow = static_cast<std::uint32_t>(in.fileTime);
+    e.fileTimeHigh = static_cast<std::uint32_t>(in.fileTime >> 32);
+    std::memcpy(e.path, in.path.data(), in.path.size());
+    for (std::uint32_t& m : e.mask) m = masks.Next();
+    EncodeArchiveEntry(cipher, e, &records[i * kArchiveEntrySize]);
+    data += stored.back().size();
+  }
+  out.insert(out.end(), records.begin(), records.end());
+  for (const auto& s : stored) out.insert(out.end(), s.begin(), s.end());
+
+  // The reader needs the 1024-byte block holding the header's NUL whole.
+  const std::size_t minimum = (headerText.size() / kScanBlockSize + 1) * kScanBlockSize;
+  if (out.size() < minimum) out.resize(minimum, 0);
+  return out;
+}
+
+bool WriteArchive(const std::string& fileName, const std::vector<ArchiveWriterEntry>& entries,
+                  const ArchiveWriterOptions& options, std::string* error) {
+  const std::vector<unsigned char> bytes = BuildArchive(entries, options, error);
+  if (bytes.empty()) return false;
+  std::ofstream out(fileName, std::ios::out | std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    Fail(error, "cannot write " + fileName);
+    return false;
+  }
+  return true;
+}
