@@ -17,8 +17,8 @@ inline void PutWord(uint8_t* p, unsigned v) {
 
 // source * a / max + dest * (1 - a / max), truncated.
 inline unsigned Mix(unsigned s, unsigned d, unsigned a, unsigned max) {
-  const float f = static_cast<float>(a) / static_cast<float>(max);
-  return static_cast<unsigned>(static_cast<float>(s) * f + static_cast<float>(d) * (1.0f - f));
+  const double f = static_cast<double>(a) / max;
+  return static_cast<unsigned>(s * f + d * (1.0 - f));
 }
 
 // Bit fields of the 2-byte formats: shift and width of alpha, red, green,
