@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/mkdata/data_set.h"
+#include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
   set.AddToArchive("sound.dat", mkdata::MakeArchiveEffects());
   set.AddToArchive("sound.dat", mkdata::MakeMusic());
   set.AddLoose(mkdata::MakeLooseEffects());
-  if (!mkdata::WriteLoose(set, out)) return 1;
-  std::printf("mkdata: wrote %zu loose files to %s\n", set.loose.size(), out.c_str());
+  if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
+  if (!mkdata::CheckWritten(set, out)) return 1;
+  std::size_t entries = 0;
+  for (const auto& a : set.archives) entries += a.second.size();
+  std::printf("mkdata: wrote %zu loose files and %zu archives (%zu entries) to %s\n",
+              set.loose.size(), set.archives.size(), entries, out.c_str());
   return 0;
 }

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+#include "tools/mkdata/data_set.h"
+#include "tools/mkdata/pack.h"
+#include "tools/mkdata/sounds.h"
+
+namespace {
+
+std::uint32_t U32(const writers::Bytes& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+mkdata::DataSet SoundSet() {
+  mkdata::DataSet set;
+  set.AddToArchive("sound.dat", mkdata::MakeArchiveEffects());
+  set.AddToArchive("sound.dat", mkdata::MakeMusic());
+  set.AddLoose(mkdata::MakeLooseEffects());
+  return set;
+}
+
+}  // namespace
+
+TEST(DataKitSounds, EveryFileIsCanonicalPcmAndTheSameOnEveryRun) {
+  mkdata::DataSet a = SoundSet(), b = SoundSet();
+  std::vector<mkdata::NamedFile> all = a.archives["sound.dat"];
+  all.insert(all.end(), a.loose.begin(), a.loose.end());
+  ASSERT_EQ(all.size(), 35u + 8u);
+  std::set<std::uint64_t> distinct;  // content hashes
+  for (const auto& f : all) {
+    SCOPED_TRACE(f.path);
+    ASSERT_GE(f.bytes.size(), 44u + 2000u);
+    EXPECT_EQ(std::memcmp(f.bytes.data() + 36, "data", 4), 0);
+    EXPECT_EQ(U32(f.bytes, 40), f.bytes.size() - 44);
+    EXPECT_EQ(U32(f.bytes, 24), 22050u);
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : f.bytes) h = (h ^ c) * 1099511628211ull;
+    distinct.insert(h);
+  }
+  EXPECT_EQ(distinct.size(), all.size());  // no two sounds alike
+  EXPECT_EQ(a.archives["sound.dat"][20].bytes, b.archives["sound.dat"][20].bytes);
+}
+
+TEST(DataKitPacking, ArchivesReadBackThroughTheProgramsStream) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mkdata-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  mkdata::DataSet set = SoundSet();
+  ASSERT_TRUE(mkdata::WriteLoose(set, dir.string()));
+  ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
+  EXPECT_TRUE(mkdata::CheckWritten(set, dir.string()));
+  // A damaged loose file is caught and named.
+  set.loose[0].bytes[50] ^= 0xFF;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mkdata::CheckWritten(set, dir.string()));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(set.loose[0].path), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(DataKitPacking, FlagsNeverCompressJpegAndCoverEveryCombination) {
+  EXPECT_EQ(mkdata::EntryFlagsFor("a/b.JPG") & 2u, 0u);
+  std::set<unsigned> seen;
+  for (int i = 0; i < 64; ++i) {
+    seen.insert(mkdata::EntryFlagsFor("x/file" + std::to_string(i) + ".wav"));
+    seen.insert(mkdata::EntryFlagsFor("x/file" + std::to_string(i) + ".jpg"));
+  }
+  EXPECT_EQ(seen, (std::set<unsigned>{0, 1, 2, 3}));
+}
