@@ -144,6 +144,9 @@ class Image : public ErrorObject {
   void QuantizeTo8(int unused = 0);
 };
 
+// Operations table, error code, the seven 32-bit fields, two pointers.
+static_assert(sizeof(Image) == 56, "Image layout changed");
+
 // Maps the image (every mip level held in its pixels) onto the 768-byte
 // palette with RemapToPalette (radius 2), optionally carrying the error
 // along each row; the image becomes format 11 with a copy of the palette.
