@@ -71,3 +71,24 @@ TEST(DataKitPacking, FlagsNeverCompressJpegAndCoverEveryCombination) {
   }
   EXPECT_EQ(seen, (std::set<unsigned>{0, 1, 2, 3}));
 }
+
+#include "tools/mkdata/fonts.h"
+#include "tools/mkdata/glyph_strips.h"
+
+TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
+  EXPECT_EQ(mkdata::MenuFont1Glyphs().size(), 133u);
+  EXPECT_EQ(mkdata::MenuFont2Glyphs().size(), 135u);
+  EXPECT_EQ(mkdata::GameFontGlyphs().size(), 82u);
+  EXPECT_EQ(mkdata::BigFontGlyphs().size(), 47u);
+  mkdata::FontFiles fonts;
+  ASSERT_TRUE(mkdata::MakeFonts(fonts));
+  ASSERT_EQ(fonts.loose.size(), 4u);
+  // Glyphs in two parts (the double quote, ы) stay one run thanks to the join bar.
+  mkdata::StripStyle style;
+  style.fontFile = "DejaVuSans.ttf";
+  style.outline = 0;
+  mkdata::Canvas strip = mkdata::RenderGlyphStrip("\"\xFB\xDB", style);
+  EXPECT_EQ(mkdata::CountRuns(strip, 1), 3);
+  style.joinAlpha = 0;
+  EXPECT_GT(mkdata::CountRuns(mkdata::RenderGlyphStrip("\"\xFB\xDB", style), 1), 3);
+}

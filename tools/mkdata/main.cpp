@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/mkdata/data_set.h"
+#include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   set.AddToArchive("sound.dat", mkdata::MakeArchiveEffects());
   set.AddToArchive("sound.dat", mkdata::MakeMusic());
   set.AddLoose(mkdata::MakeLooseEffects());
+  mkdata::FontFiles fonts;
+  if (!mkdata::MakeFonts(fonts)) return 1;
+  set.AddLoose(std::move(fonts.loose));
+  set.AddToArchive("bitmaps.dat", std::move(fonts.bitmaps));
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;

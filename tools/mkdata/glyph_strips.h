@@ -1,0 +1,40 @@
+// Glyph strips: one row of glyphs in glyph-list order, separated by fully
+// transparent columns, as the program's bitmap fonts cut them. Rendered
+// from a free font through FreeType.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/canvas.h"
+
+namespace mkdata {
+
+struct StripStyle {
+  const char* fontFile = "DejaVuSans-Bold.ttf";
+  int pixelSize = 20;      // nominal glyph size
+  int height = 24;         // strip height (the font's line height)
+  int baseline = 18;       // from the top
+  int gap = 3;             // transparent columns between glyphs
+  Rgba face = Hex(0xFFFFFF);
+  Rgba edge = Hex(0x000000);  // outline colour
+  int outline = 1;            // outline radius in pixels, 0 for none
+  Rgba gradientBottom{-1, 0, 0, 0};  // when r >= 0, the face fades to it downwards
+  // Alpha of the faint bar that joins a glyph's separate parts (a glyph with a
+  // fully transparent column inside would be cut in two).
+  float joinAlpha = 3.0f / 255.0f;
+};
+
+// Renders the glyph list (Windows-1251 bytes, я as 0xBF) into a strip.
+// Returns an empty canvas (width 0) with a message on standard error when the
+// font cannot be loaded or a glyph is missing from it.
+Canvas RenderGlyphStrip(const std::string& glyphList1251, const StripStyle& style);
+
+// The code point a glyph-list byte stands for (я for 0xBF, a pointer
+// triangle for 0x10, otherwise Windows-1251).
+char32_t GlyphCodepoint(unsigned char byte);
+
+// Counts the glyph runs of a strip's alpha as the fonts measure them at
+// threshold t: runs start above t and end below it.
+int CountRuns(const Canvas& strip, int threshold);
+
+}  // namespace mkdata
