@@ -6,6 +6,7 @@
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
+#include "tools/mkdata/voices.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   set.AddToArchive("sound.dat", mkdata::MakeArchiveEffects());
   set.AddToArchive("sound.dat", mkdata::MakeMusic());
   set.AddLoose(mkdata::MakeLooseEffects());
+  std::vector<mkdata::NamedFile> voices;
+  if (!mkdata::MakeVoices(voices)) return 1;
+  set.AddLoose(std::move(voices));
   mkdata::FontFiles fonts;
   if (!mkdata::MakeFonts(fonts)) return 1;
   set.AddLoose(std::move(fonts.loose));
