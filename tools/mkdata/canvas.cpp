@@ -108,6 +108,47 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float width, const Rgb
     }
 }
 
+void Canvas::FillPolygon(const std::vector<float>& xy, const Rgba& c) {
+  const std::size_t n = xy.size() / 2;
+  if (n < 3) return;
+  float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+  for (std::size_t i = 0; i < n; ++i) {
+    minX = std::min(minX, xy[2 * i]);
+    maxX = std::max(maxX, xy[2 * i]);
+    minY = std::min(minY, xy[2 * i + 1]);
+    maxY = std::max(maxY, xy[2 * i + 1]);
+  }
+  auto inside = [&](float px, float py) {
+    bool in = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+      float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+  };
+  for (int y = std::max(0, int(minY)); y <= std::min(h_ - 1, int(maxY) + 1); ++y)
+    for (int x = std::max(0, int(minX)); x <= std::min(w_ - 1, int(maxX) + 1); ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+          hits += inside(float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4);
+      if (hits > 0) Blend(x, y, c, float(hits) / 16.0f);
+    }
+}
+
+void Canvas::FillRoundRect(float x0, float y0, float x1, float y1, float r, const Rgba& c) {
+  for (int y = std::max(0, int(y0)); y < std::min(h_, int(std::ceil(y1))); ++y)
+    for (int x = std::max(0, int(x0)); x < std::min(w_, int(std::ceil(x1))); ++x) {
+      float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      float dx = std::max({x0 + r - px, 0.0f, px - (x1 - r)});
+      float dy = std::max({y0 + r - py, 0.0f, py - (y1 - r)});
+      float d = std::sqrt(dx * dx + dy * dy) - r;  // < 0 inside
+      float edgeX = std::min(px - x0, x1 - px), edgeY = std::min(py - y0, y1 - py);
+      float cov = std::clamp(std::min({-d, edgeX, edgeY}) + 0.5f, 0.0f, 1.0f);
+      if (cov > 0) Blend(x, y, c, cov);
+    }
+}
+
 void Canvas::VerticalGradient(const Rgba& top, const Rgba& bottom) {
   for (int y = 0; y < h_; ++y) {
     Rgba c = Mix(top, bottom, h_ > 1 ? float(y) / float(h_ - 1) : 0.0f);

@@ -26,6 +26,10 @@ class Canvas {
   void FillEllipse(float cx, float cy, float rx, float ry, const Rgba& c);  // antialiased
   void Line(float x0, float y0, float x1, float y1, float width, const Rgba& c);
   void VerticalGradient(const Rgba& top, const Rgba& bottom);
+  // Fills a polygon (even-odd rule), 4 x 4 supersampled at the edges.
+  void FillPolygon(const std::vector<float>& xy, const Rgba& c);
+  // A rectangle with rounded corners of radius r.
+  void FillRoundRect(float x0, float y0, float x1, float y1, float r, const Rgba& c);
 
   // Multiplies every pixel's colour by (1 + amount * noise), noise in -1..1
   // from tileable fractal noise of the given cell size.

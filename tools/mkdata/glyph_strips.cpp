@@ -135,6 +135,41 @@ Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style) {
   return strip;
 }
 
+float DrawText(Canvas& canvas, float x, float y, const std::string& utf8, const StripStyle& style) {
+  FreeType ft;
+  if (!ft.Open(style.fontFile, style.pixelSize)) return 0;
+  const float start = x;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = host::DecodeUtf8(utf8, i);
+    Glyph g;
+    if (cp == 0xFFFFFFFFu || !ft.Render(cp, g)) continue;
+    const int pad = style.outline;
+    auto cov = [&](int gx, int gy) -> float {
+      if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return 0.0f;
+      return g.coverage[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
+    };
+    const int ox = int(std::lround(x)) + g.left, oy = int(std::lround(y)) - g.top;
+    for (int gy = -pad; gy < g.height + pad; ++gy)
+      for (int gx = -pad; gx < g.width + pad; ++gx) {
+        float edge = 0.0f;
+        for (int dy = -pad; dy <= pad; ++dy)
+          for (int dx = -pad; dx <= pad; ++dx) edge = std::max(edge, cov(gx + dx, gy + dy));
+        if (pad > 0 && edge > 0) canvas.Blend(ox + gx, oy + gy, style.edge, edge);
+        float face = cov(gx, gy);
+        if (face > 0) {
+          Rgba f = style.face;
+          if (style.gradientBottom.r >= 0)
+            f = Mix(style.face, style.gradientBottom,
+                    std::clamp(float(gy) / float(std::max(1, g.height - 1)), 0.0f, 1.0f));
+          canvas.Blend(ox + gx, oy + gy, f, face);
+        }
+      }
+    x += float(g.advance);
+  }
+  return x - start;
+}
+
 int CountRuns(const Canvas& strip, int threshold) {
   int runs = 0;
   bool inRun = false;

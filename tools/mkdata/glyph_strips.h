@@ -33,6 +33,10 @@ Canvas RenderGlyphStrip(const std::string& glyphList1251, const StripStyle& styl
 // triangle for 0x10, otherwise Windows-1251).
 char32_t GlyphCodepoint(unsigned char byte);
 
+// Draws UTF-8 text onto a canvas with the style's face, outline and size,
+// its baseline at y; returns the advance width (0 when the font is missing).
+float DrawText(Canvas& canvas, float x, float y, const std::string& utf8, const StripStyle& style);
+
 // Counts the glyph runs of a strip's alpha as the fonts measure them at
 // threshold t: runs start above t and end below it.
 int CountRuns(const Canvas& strip, int threshold);

@@ -6,6 +6,7 @@
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
+#include "tools/mkdata/sprites.h"
 #include "tools/mkdata/voices.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
   if (!mkdata::MakeFonts(fonts)) return 1;
   set.AddLoose(std::move(fonts.loose));
   set.AddToArchive("bitmaps.dat", std::move(fonts.bitmaps));
+  set.AddToArchive("bitmaps.dat", mkdata::MakeHudSprites());
+  set.AddToArchive("bitmaps.dat", mkdata::MakeMatchSprites());
+  set.AddToArchive("menu.dat", mkdata::MakePointerFrames());
+  set.AddToArchive("menufx.dat", {{"orvalogo/shadow.tga", mkdata::MakeLogoShadow()},
+                                  {"ks3dlogo/shadow.tga", mkdata::MakeLogoShadow()}});
+  set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;
