@@ -1,5 +1,6 @@
 #include "platform/stream_cipher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -38,6 +39,10 @@ int StreamCipher::Schedule(const unsigned char* key, std::size_t length) {
 
 int StreamCipher::Apply(const unsigned char* in, unsigned char* out, std::size_t count) const {
   if (table_ == nullptr || in == nullptr || out == nullptr || count == 0) return 0;
-  for (std::size_t i = 0; i < count; ++i) out[i] = in[i] ^ table_[i % kTableSize];
+  // Table-sized chunks keep the inner loop simple enough to vectorise.
+  for (std::size_t at = 0; at < count; at += kTableSize) {
+    const std::size_t n = std::min(kTableSize, count - at);
+    for (std::size_t i = 0; i < n; ++i) out[at + i] = in[at + i] ^ table_[i];
+  }
   return 1;
 }

@@ -10,9 +10,9 @@ namespace {
 
 TEST(FileLookupTest, ResolvesComponentsIgnoringCase) {
   ScratchDir dir;
-  WriteFileBytes("Data/Mnu/Splashe.JPG", Bytes("x"));
-  WriteFileBytes("exact/a.txt", Bytes("x"));
-  WriteFileBytes("exact/A.txt", Bytes("y"));
+  writers::WriteFileBytes("Data/Mnu/Splashe.JPG", TextBytes("x"));
+  writers::WriteFileBytes("exact/a.txt", TextBytes("x"));
+  writers::WriteFileBytes("exact/A.txt", TextBytes("y"));
   const struct {
     const char* asked;
     const char* found;
@@ -37,9 +37,9 @@ TEST(FileLookupTest, ResolvesComponentsIgnoringCase) {
 
 TEST(FileLookupTest, PlainStreamsFindLooseFilesByTheirLinuxNames) {
   ScratchDir dir;
-  WriteFileBytes("Data/Mnu/Splashe.jpg", Bytes("splash"));
-  EXPECT_EQ(ReadPath("data\\mnu\\SPLASHE.JPG"), Bytes("splash"));
-  EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), Bytes("splash"));
+  writers::WriteFileBytes("Data/Mnu/Splashe.jpg", TextBytes("splash"));
+  EXPECT_EQ(ReadPath("data\\mnu\\SPLASHE.JPG"), TextBytes("splash"));
+  EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), TextBytes("splash"));
   lstream missing("data/mnu/splasha.jpg");
   EXPECT_FALSE(missing.IsOpen());
   // A directory is not a file.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/lstream.h"
+#include "tools/writers/byte_writer.h"
 
 // A fresh directory under the temporary directory, made the working
 // directory for the life of the object; the open archive is closed on exit.
@@ -38,7 +39,7 @@ class ScratchDir {
   std::filesystem::path previous_;
 };
 
-inline std::vector<unsigned char> Bytes(std::string_view text) {
+inline std::vector<unsigned char> TextBytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
@@ -48,14 +49,6 @@ inline std::vector<unsigned char> Pattern(std::size_t n, unsigned seed = 7) {
   for (std::size_t i = 0; i < n; ++i)
     out[i] = static_cast<unsigned char>((i * seed + i / 13) ^ (i >> 7));
   return out;
-}
-
-inline void WriteFileBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
-  std::filesystem::path p(name);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<unsigned char> ReadFileBytes(const std::string& name) {

@@ -115,7 +115,7 @@ TEST(ArchiveStreamTest, ReadsStopAtTheEndAndSeeksClamp) {
   ScratchDir dir;
   const std::vector<unsigned char> content = Pattern(50);
   MakeArchive("sound.dat", {Entry("w.wav", content, kBoth)});
-  WriteFileBytes("loose.bin", content);
+  writers::WriteFileBytes("loose.bin", content);
 
   lstream s("sound.dat/w.wav");
   ASSERT_EQ(s.archiveMode, 1);
@@ -160,9 +160,9 @@ TEST(ArchiveStreamTest, ReadsStopAtTheEndAndSeeksClamp) {
 
 TEST(ArchiveStreamTest, PathsThatNameNoEntryOpenThePlainFile) {
   ScratchDir dir;
-  MakeArchive("sound.dat", {Entry("models/splot.3ds", Bytes("entry"))});
-  WriteFileBytes("data/mnu/splashe.jpg", Bytes("loose"));
-  EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), Bytes("loose"));
+  MakeArchive("sound.dat", {Entry("models/splot.3ds", TextBytes("entry"))});
+  writers::WriteFileBytes("data/mnu/splashe.jpg", TextBytes("loose"));
+  EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), TextBytes("loose"));
   const std::vector<unsigned char> whole = ReadFileBytes("sound.dat");
   EXPECT_EQ(ReadPath("sound.dat"), whole);
   EXPECT_EQ(ReadPath("sound.dat/"), whole);
@@ -194,9 +194,9 @@ TEST(ArchiveStreamTest, PathsThatNameNoEntryOpenThePlainFile) {
 
 TEST(ArchiveStreamTest, ADirectoryNamedLikeAnArchiveServesLooseFiles) {
   ScratchDir dir;
-  WriteFileBytes("Graphics.dat/Models/Splot.3ds", Bytes("loose model"));
-  EXPECT_EQ(ReadPath("graphics.dat/models/splot.3ds"), Bytes("loose model"));
-  EXPECT_EQ(ReadPath("graphics.dat\\models\\splot.3ds"), Bytes("loose model"));
+  writers::WriteFileBytes("Graphics.dat/Models/Splot.3ds", TextBytes("loose model"));
+  EXPECT_EQ(ReadPath("graphics.dat/models/splot.3ds"), TextBytes("loose model"));
+  EXPECT_EQ(ReadPath("graphics.dat\\models\\splot.3ds"), TextBytes("loose model"));
   EXPECT_EQ(FindArchiveSignature("Graphics.dat"), 0u);
 }
 
@@ -208,22 +208,23 @@ TEST(ArchiveStreamTest, HeaderTextsOfAnyLengthAreFound) {
     ArchiveWriterOptions options;
     options.headerText = std::string(n, 'h');
     const std::string name = "h" + std::to_string(n) + ".dat";
-    MakeArchive(name, {Entry("x", Bytes("found"))}, options);
+    MakeArchive(name, {Entry("x", TextBytes("found"))}, options);
     EXPECT_EQ(FindArchiveSignature(name.c_str()), n + 17);
-    EXPECT_EQ(ReadPath((name + "/x").c_str()), Bytes("found"));
+    EXPECT_EQ(ReadPath((name + "/x").c_str()), TextBytes("found"));
   }
 }
 
 TEST(ArchiveStreamTest, SignatureScanRefusesWhatIsNoArchive) {
   ScratchDir dir;
-  std::vector<unsigned char> archive = BuildArchive({Entry("x", Bytes("y"))}, {});
+  std::vector<unsigned char> archive = BuildArchive({Entry("x", TextBytes("y"))}, {});
   std::vector<unsigned char> badSignature = archive;
   badSignature[ArchiveWriterOptions{}.headerText.size() + 3] ^= 1;
-  WriteFileBytes("bad.dat", badSignature);
-  WriteFileBytes("nonul.dat", std::vector<unsigned char>(3000, 'a'));
-  WriteFileBytes("empty.dat", {});
+  writers::WriteFileBytes("bad.dat", badSignature);
+  writers::WriteFileBytes("nonul.dat", std::vector<unsigned char>(3000, 'a'));
+  writers::WriteFileBytes("empty.dat", {});
   // The block holding the NUL must be whole.
-  WriteFileBytes("short.dat", std::vector<unsigned char>(archive.begin(), archive.begin() + 1000));
+  writers::WriteFileBytes("short.dat",
+                          std::vector<unsigned char>(archive.begin(), archive.begin() + 1000));
   for (const char* name : {"bad.dat", "nonul.dat", "empty.dat", "short.dat", "absent.dat"}) {
     EXPECT_EQ(FindArchiveSignature(name), 0u) << name;
     EXPECT_EQ(lstream((std::string(name) + "/x").c_str()).archiveMode, 0) << name;
@@ -232,26 +233,26 @@ TEST(ArchiveStreamTest, SignatureScanRefusesWhatIsNoArchive) {
 
 TEST(ArchiveStreamTest, SwitchingArchivesRereadsTheDirectoryAndKeepsOpenStreams) {
   ScratchDir dir;
-  MakeArchive("menu.dat", {Entry("only/menu.txt", Bytes("first"), kBoth)});
-  MakeArchive("graphics.dat", {Entry("g.txt", Bytes("graphics"))});
+  MakeArchive("menu.dat", {Entry("only/menu.txt", TextBytes("first"), kBoth)});
+  MakeArchive("graphics.dat", {Entry("g.txt", TextBytes("graphics"))});
 
   lstream kept("menu.dat/only/menu.txt");
   ASSERT_EQ(kept.archiveMode, 1);
-  EXPECT_EQ(ReadPath("graphics.dat/g.txt"), Bytes("graphics"));
+  EXPECT_EQ(ReadPath("graphics.dat/g.txt"), TextBytes("graphics"));
   EXPECT_EQ(lstream("graphics.dat/only/menu.txt").IsOpen(), 0);
   EXPECT_EQ(GetArchiveState().name, "graphics.dat");
 
-  MakeArchive("menu.dat", {Entry("only/menu.txt", Bytes("second"), kArchiveEntryCompressed)});
-  EXPECT_EQ(ReadPath("menu.dat/only/menu.txt"), Bytes("second"));
-  EXPECT_EQ(ReadAll(kept), Bytes("first"));
+  MakeArchive("menu.dat", {Entry("only/menu.txt", TextBytes("second"), kArchiveEntryCompressed)});
+  EXPECT_EQ(ReadPath("menu.dat/only/menu.txt"), TextBytes("second"));
+  EXPECT_EQ(ReadAll(kept), TextBytes("first"));
 }
 
 TEST(ArchiveStreamTest, TheLaterOfTwoEqualPathsWinsAndPathsAreCaseSensitive) {
   ScratchDir dir;
-  MakeArchive("menu.dat",
-              {Entry("p", Bytes("one")), Entry("P", Bytes("upper")), Entry("p", Bytes("two"))});
-  EXPECT_EQ(ReadPath("menu.dat/p"), Bytes("two"));
-  EXPECT_EQ(ReadPath("menu.dat/P"), Bytes("upper"));
+  MakeArchive("menu.dat", {Entry("p", TextBytes("one")), Entry("P", TextBytes("upper")),
+                           Entry("p", TextBytes("two"))});
+  EXPECT_EQ(ReadPath("menu.dat/p"), TextBytes("two"));
+  EXPECT_EQ(ReadPath("menu.dat/P"), TextBytes("upper"));
 }
 
 // Records and data made unsound after writing; each entry must fail alone.
@@ -292,7 +293,7 @@ TEST(ArchiveStreamTest, UnsoundEntriesFailWithoutHarm) {
     c.patch(e, file.size());
     WriteRecord(file, at, e);
     lstream().CloseArchive();
-    WriteFileBytes("broken.dat", file);
+    writers::WriteFileBytes("broken.dat", file);
     lstream s("broken.dat/e");
     const bool sound = std::strcmp(c.name, "sound") == 0;
     EXPECT_EQ(s.archiveMode, sound ? 1 : 0);
@@ -305,8 +306,8 @@ TEST(ArchiveStreamTest, DirectoryChainsEndOnLoopsAndShortRecords) {
   ArchiveWriterOptions options;
   options.headerEntry = false;
   options.headerText = std::string(2000, 'h');  // a cut file still holds the scanned block whole
-  const std::vector<ArchiveWriterEntry> entries = {Entry("a", Bytes("A")), Entry("b", Bytes("B")),
-                                                   Entry("c", Bytes("C"))};
+  const std::vector<ArchiveWriterEntry> entries = {
+      Entry("a", TextBytes("A")), Entry("b", TextBytes("B")), Entry("c", TextBytes("C"))};
   const std::size_t r0 = RecordOffset(options, 0), r1 = RecordOffset(options, 1),
                     r2 = RecordOffset(options, 2);
   struct Case {
@@ -333,12 +334,12 @@ TEST(ArchiveStreamTest, DirectoryChainsEndOnLoopsAndShortRecords) {
       WriteRecord(file, c.record == 1 ? r1 : r2, e);
     }
     lstream().CloseArchive();
-    WriteFileBytes("chain.dat", file);
+    writers::WriteFileBytes("chain.dat", file);
     for (const char* p = c.found; *p; ++p) {
       const std::string path = std::string("chain.dat/") + *p;
       lstream s(path.c_str());
       if (c.next >= 0) {
-        EXPECT_EQ(ReadAll(s), Bytes(std::string(1, static_cast<char>(*p - 32)))) << path;
+        EXPECT_EQ(ReadAll(s), TextBytes(std::string(1, static_cast<char>(*p - 32)))) << path;
       }
       EXPECT_NE(FindArchiveEntry(std::string(1, *p).c_str()), nullptr) << path;
     }
@@ -350,12 +351,12 @@ TEST(ArchiveStreamTest, APathWithoutItsNulIsCutAt259Bytes) {
   ScratchDir dir;
   ArchiveWriterOptions options;
   options.headerEntry = false;
-  std::vector<unsigned char> file = BuildArchive({Entry("x", Bytes("long"))}, options);
+  std::vector<unsigned char> file = BuildArchive({Entry("x", TextBytes("long"))}, options);
   const std::size_t at = RecordOffset(options, 0);
   ArchiveEntry e = ReadRecord(file, at);
   std::memset(e.path, 'q', sizeof e.path);
   WriteRecord(file, at, e);
-  WriteFileBytes("cut.dat", file);
+  writers::WriteFileBytes("cut.dat", file);
   const std::string path = "cut.dat/" + std::string(250, 'q');
   // The whole path must stay under 260 characters to be tried in the archive.
   EXPECT_EQ(lstream(path.c_str()).IsOpen(), 0);
@@ -371,7 +372,7 @@ TEST(ArchiveStreamTest, ListingSkipsTheHeaderEntryAndGivesKindsAndTimes) {
   // 2020-06-15 12:00:00 UTC as a FILETIME.
   const std::uint64_t fileTime = (1592222400ull + 11644473600ull) * 10000000ull;
   std::vector<ArchiveWriterEntry> entries = {
-      Entry("plain", Bytes("p")), Entry("packed", Pattern(40), kArchiveEntryCompressed),
+      Entry("plain", TextBytes("p")), Entry("packed", Pattern(40), kArchiveEntryCompressed),
       Entry("ice", Pattern(20), kArchiveEntryIce), Entry("both", Pattern(30), kBoth)};
   for (auto& e : entries) e.fileTime = fileTime;
   MakeArchive("menu.dat", entries);

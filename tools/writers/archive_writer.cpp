@@ -1,7 +1,6 @@
 #include "tools/writers/archive_writer.h"
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "platform/archive_compression.h"
@@ -29,9 +28,8 @@ void Fail(std::string* error, const std::string& reason) {
 
 }  // namespace
 
-std::vector<unsigned char> EncodeArchiveData(const std::vector<unsigned char>& content,
-                                             std::uint32_t flags, int packMode) {
-  std::vector<unsigned char> stored;
+writers::Bytes EncodeArchiveData(const writers::Bytes& content, std::uint32_t flags, int packMode) {
+  writers::Bytes stored;
   if (flags & kArchiveEntryCompressed) {
     stored.resize(PackBound(content.size()));
     const std::uint32_t packed = PackBuffer(content.data(), stored.data(),
@@ -51,8 +49,8 @@ std::vector<unsigned char> EncodeArchiveData(const std::vector<unsigned char>& c
   return stored;
 }
 
-std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
-                                        const ArchiveWriterOptions& options, std::string* error) {
+writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
+                            const ArchiveWriterOptions& options, std::string* error) {
   if (options.headerText.find('\0') != std::string::npos) {
     Fail(error, "the header text holds a NUL");
     return {};
@@ -74,7 +72,7 @@ std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& e
       headerText += ' ';
 
   MaskSource masks{options.seed};
-  std::vector<unsigned char> out(headerText.begin(), headerText.end());
+  writers::Bytes out(headerText.begin(), headerText.end());
   out.push_back(0);
   for (std::size_t i = 0; i < kArchiveSignatureSize; ++i)
     out.push_back(static_cast<unsigned char>(masks.Next() >> 24));
@@ -85,9 +83,9 @@ std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& e
   // Records follow one another from the directory offset; data comes after them.
   const std::uint64_t directory = out.size();
   std::uint64_t data = directory + all.size() * kArchiveEntrySize;
-  std::vector<std::vector<unsigned char>> stored;
+  std::vector<writers::Bytes> stored;
   const StreamCipher cipher;
-  std::vector<unsigned char> records(all.size() * kArchiveEntrySize);
+  writers::Bytes records(all.size() * kArchiveEntrySize);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const ArchiveWriterEntry& in = all[i];
     if (in.path.size() >= kArchivePathSize || in.path.find('\0') != std::string::npos) {
@@ -129,13 +127,9 @@ std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& e
 
 bool WriteArchive(const std::string& fileName, const std::vector<ArchiveWriterEntry>& entries,
                   const ArchiveWriterOptions& options, std::string* error) {
-  const std::vector<unsigned char> bytes = BuildArchive(entries, options, error);
+  const writers::Bytes bytes = BuildArchive(entries, options, error);
   if (bytes.empty()) return false;
-  std::ofstream out(fileName, std::ios::out | std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!writers::WriteFileBytes(fileName, bytes)) {
     Fail(error, "cannot write " + fileName);
     return false;
   }

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/writers/byte_writer.h"
+
 struct ArchiveWriterEntry {
-  std::string path;                  // inner path, '/' separated, under 260 bytes
-  std::vector<unsigned char> bytes;  // the content
-  std::uint32_t flags = 0;           // kArchiveEntryIce | kArchiveEntryCompressed
+  std::string path;         // inner path, '/' separated, under 260 bytes
+  writers::Bytes bytes;     // the content
+  std::uint32_t flags = 0;  // kArchiveEntryIce | kArchiveEntryCompressed
   // Stored in the record in place of the real content size (to make broken entries).
   std::optional<std::uint32_t> unpackedSizeOverride;
   std::uint64_t fileTime = 0;  // Windows FILETIME, UTC
@@ -25,14 +27,12 @@ struct ArchiveWriterOptions {
 };
 
 // The archive's bytes; empty with a reason in error when an entry does not fit.
-std::vector<unsigned char> BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
-                                        const ArchiveWriterOptions& options,
-                                        std::string* error = nullptr);
+writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
+                            const ArchiveWriterOptions& options, std::string* error = nullptr);
 
 // BuildArchive into a file; false with a reason in error.
 bool WriteArchive(const std::string& fileName, const std::vector<ArchiveWriterEntry>& entries,
                   const ArchiveWriterOptions& options, std::string* error = nullptr);
 
 // The stored form of content under flags (compressed, enciphered), as the reader expects it.
-std::vector<unsigned char> EncodeArchiveData(const std::vector<unsigned char>& content,
-                                             std::uint32_t flags, int packMode);
+writers::Bytes EncodeArchiveData(const writers::Bytes& content, std::uint32_t flags, int packMode);

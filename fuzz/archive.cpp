@@ -1,0 +1,118 @@
+// Opens and reads an archive made from the input: the signature scan, the
+// directory chain and every entry's decode. An even first byte takes the rest
+// as the archive file itself; an odd one builds a sound archive from entries
+// described by the input and then flips bytes of it, to reach deep paths.
+
+#include "platform/archive.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/lstream.h"
+#include "tools/writers/archive_writer.h"
+
+namespace {
+
+// The scratch directory, made the working directory on the first input and
+// removed at exit. A plain buffer, so it outlives every static destructor.
+char scratchPath[4096];
+
+void RemoveScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchPath, ignored);
+}
+
+void EnterScratchDirectory() {
+  static const bool entered = [] {
+    const std::string pattern =
+        (std::filesystem::temp_directory_path() / "fuzz-archive-XXXXXX").string();
+    if (pattern.size() >= sizeof scratchPath) std::abort();
+    pattern.copy(scratchPath, pattern.size());
+    if (::mkdtemp(scratchPath) == nullptr) std::abort();
+    std::filesystem::current_path(scratchPath);
+    std::atexit(RemoveScratchDirectory);
+    return true;
+  }();
+  (void)entered;
+}
+
+struct Reader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at = 0;
+  bool Has(std::size_t n) const { return size - at >= n; }
+  unsigned Byte() { return Has(1) ? data[at++] : 0; }
+};
+
+writers::Bytes BuildFromDescription(Reader& in) {
+  std::vector<ArchiveWriterEntry> entries;
+  const unsigned count = in.Byte() % 8;
+  for (unsigned i = 0; i < count && in.Has(3); ++i) {
+    ArchiveWriterEntry e;
+    e.flags = in.Byte() & 3;
+    const unsigned pathLength = 1 + in.Byte() % 16;
+    for (unsigned k = 0; k < pathLength && in.Has(1); ++k)
+      e.path += static_cast<char>('a' + in.Byte() % 26);
+    const unsigned length = in.Byte() * 8 + in.Byte() % 8;
+    for (unsigned k = 0; k < length; ++k)
+      e.bytes.push_back(static_cast<unsigned char>(in.Byte() ^ k));
+    if (in.Byte() == 0xFF) e.unpackedSizeOverride = in.Byte() * 1000u;
+    entries.push_back(std::move(e));
+  }
+  ArchiveWriterOptions options;
+  options.headerEntry = (in.Byte() & 1) != 0;
+  options.headerText = std::string(in.Byte() * 8, 'h');
+  writers::Bytes file = BuildArchive(entries, options);
+  // The rest of the input: (offset low, offset high, value) XORed into the file.
+  while (in.Has(3) && !file.empty()) {
+    const std::size_t offset = (in.Byte() | in.Byte() << 8) % file.size();
+    file[offset] ^= static_cast<unsigned char>(in.Byte());
+  }
+  return file;
+}
+
+void ReadWhole(const std::string& path) {
+  lstream s(path.c_str());
+  if (!s.IsOpen()) return;
+  s.Seek(0, 2);
+  const long size = s.Tell();
+  s.Seek(0, 0);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(size > 0 ? size : 0) + 16);
+  s.Read(buffer.data(), buffer.size());
+  s.Seek(-5, 1).Seek(3, 2);
+  s.Read(buffer.data(), 4);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  EnterScratchDirectory();
+  if (size == 0) return 0;
+  Reader in{data + 1, size - 1};
+  const writers::Bytes file =
+      (data[0] & 1) ? BuildFromDescription(in) : writers::Bytes(data + 1, data + size);
+  // A new file under the same name: the directory must be read again.
+  lstream().CloseArchive();
+  if (!writers::WriteFileBytes("f.dat", file)) return 0;
+
+  std::vector<std::string> paths;
+  {
+    lstream probe("f.dat/the lstream header");
+    if (GetArchiveState().name.empty()) return 0;
+    // The listing is freed whenever a stream closes: take the paths first.
+    for (ArchiveFileInfo* i = ListArchive(probe); i != nullptr && paths.size() < 64; i = i->next)
+      paths.push_back(i->path);
+  }
+  for (const ArchiveEntry& e : GetArchiveState().directory) {
+    if (paths.size() >= 128) break;
+    paths.push_back(e.path);
+  }
+  for (const std::string& p : paths) ReadWhole("f.dat/" + p);
+  return 0;
+}
