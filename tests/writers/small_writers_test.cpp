@@ -101,3 +101,22 @@ TEST(LevelFiles, LayoutsOfSettingsPathsIndexAndPvf) {
   EXPECT_EQ(U32(pvf, 30), 1u);  // second frame's index
   EXPECT_EQ(F32(pvf, 34), 4.0f);
 }
+
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/jpeg_writer.h"
+
+TEST(PictureWriters, BmpLayoutAndJpegMarkers) {
+  std::vector<unsigned char> bgr = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 2 x 2
+  Bytes bmp = writers::EncodeBmp(2, 2, bgr);
+  ASSERT_EQ(bmp.size(), 54u + 2u * 8u);
+  EXPECT_EQ(U32(bmp, 2), bmp.size());
+  EXPECT_EQ(bmp[54], 7);  // bottom row first
+  EXPECT_EQ(bmp[60], 0);  // row padding to 4 bytes
+  std::vector<unsigned char> rgb(16 * 8 * 3, 200);
+  Bytes jpg = writers::EncodeJpeg(16, 8, rgb, false);
+  ASSERT_GT(jpg.size(), 100u);
+  EXPECT_EQ(jpg[0], 0xFF);
+  EXPECT_EQ(jpg[1], 0xD8);
+  EXPECT_EQ(jpg[jpg.size() - 1], 0xD9);
+  EXPECT_TRUE(writers::EncodeJpeg(16, 8, {}, false).empty());
+}
