@@ -1,0 +1,33 @@
+// states.rec: the persisted settings, 32 bytes, no header, little-endian.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct StatesRecord {
+  float detailLevel;
+  float mouseSensitivity;
+  float effectsVolume;
+  float musicVolume;
+  std::int32_t gameType;
+  std::int32_t selectedPlayer;
+  std::int32_t selectedWeapon;
+  std::int32_t selectedArena;
+};
+
+static_assert(sizeof(StatesRecord) == 32);
+static_assert(offsetof(StatesRecord, mouseSensitivity) == 4 && offsetof(StatesRecord, effectsVolume) == 8);
+static_assert(offsetof(StatesRecord, musicVolume) == 12 && offsetof(StatesRecord, gameType) == 16);
+static_assert(offsetof(StatesRecord, selectedPlayer) == 20 && offsetof(StatesRecord, selectedWeapon) == 24);
+static_assert(offsetof(StatesRecord, selectedArena) == 28);
+
+inline constexpr const char* kStatesFileName = "states.rec";
+
+// The values a missing file stands for: 0.5, 0.5, 1.0, 0.5 and zeros.
+StatesRecord DefaultStates();
+
+// Reads up to 32 bytes of `path` over the defaults (a short file supplies the
+// fields it covers). False when the file cannot be opened.
+bool ReadStatesFile(const char* path, StatesRecord& out);
+
+// Writes the 32 bytes through a temporary file renamed over the old one.
+bool WriteStatesFile(const char* path, const StatesRecord& states);
