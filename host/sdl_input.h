@@ -1,0 +1,39 @@
+// SDL events into host messages: the message queue's event source.
+//
+// Keys become key-down/key-up messages (system key messages while Alt is
+// held) with the virtual key in wparam and the key data word in lparam (PC
+// set-1 scan code, extended, previous state and transition bits, see
+// host/scan_codes.h) together with the character of the user's layout
+// (host/key_translation.h). Auto-repeat gives further key-downs. Mouse motion
+// and buttons become mouse messages at positions in the program's 640 x 480
+// screen, scaled from the real size of the window they happened in. Closing
+// a window, SDL's quit, SIGINT and SIGTERM post the quit message.
+#pragma once
+
+namespace host {
+
+// Registers the SDL event source and the key translator with the message
+// queue and catches SIGINT and SIGTERM. SDL's events start on the first pump,
+// never before main. Calling it again registers them again.
+void StartSdlInput();
+
+// True once StartSdlInput has run.
+bool SdlInputStarted();
+
+// The event source: moves waiting SDL events into the queue; with wait, first
+// blocks until at least one message was posted.
+void PumpSdlEvents(bool wait);
+
+// The program's screen that mouse positions are scaled to.
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// Moves the pointer to a position of the 640 x 480 screen in the window that
+// has the mouse focus (or the keyboard focus).
+void SetCursorPosition(int x, int y);
+
+// Confines the pointer to a rectangle of the 640 x 480 screen, or frees it
+// with a null rect ({left, top, right, bottom}).
+void ConfineCursor(const int* rect);
+
+}  // namespace host

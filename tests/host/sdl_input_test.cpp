@@ -1,0 +1,217 @@
+#include "host/sdl_input.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "host/key_translation.h"
+#include "host/messages.h"
+#include "host/scan_codes.h"
+#include "host/virtual_keys.h"
+
+namespace {
+
+class SdlInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    host::ClearMessages();
+    host::StartSdlInput();
+  }
+  void TearDown() override {
+    host::ClearMessages();
+    host::SetEventSource(nullptr);
+    host::SetKeyTranslator(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  static void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static std::vector<host::Message> TakeAll() {
+    std::vector<host::Message> out;
+    host::Message m;
+    while (host::Take(m)) out.push_back(m);
+    return out;
+  }
+  static int Character(const host::Message& m) {
+    std::uint8_t out[2] = {};
+    return host::TranslateKey(unsigned(m.wparam), m.lparam, nullptr, out) ? out[0] : 0;
+  }
+};
+
+TEST_F(SdlInput, KeysCarryScanCodeExtendedBitAndVirtualKey) {
+  struct Case {
+    SDL_Scancode sdl;
+    unsigned scan;
+    bool extended;
+    unsigned vk;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_ESCAPE, 0x01, false, host::vk::Escape},
+      {SDL_SCANCODE_SPACE, 0x39, false, host::vk::Space},
+      {SDL_SCANCODE_A, 0x1E, false, 'A'},
+      {SDL_SCANCODE_F1, 0x3B, false, host::vk::F1},
+      {SDL_SCANCODE_F3, 0x3D, false, host::vk::F1 + 2},
+      {SDL_SCANCODE_F5, 0x3F, false, host::vk::F1 + 4},
+      {SDL_SCANCODE_F12, 0x58, false, host::vk::F1 + 11},
+      {SDL_SCANCODE_UP, 0x48, true, host::vk::Up},
+      {SDL_SCANCODE_LEFT, 0x4B, true, host::vk::Left},
+      {SDL_SCANCODE_RIGHT, 0x4D, true, host::vk::Right},
+      {SDL_SCANCODE_DOWN, 0x50, true, host::vk::Down},
+      {SDL_SCANCODE_LCTRL, 0x1D, false, host::vk::Control},
+      {SDL_SCANCODE_RCTRL, 0x1D, true, host::vk::Control},
+      {SDL_SCANCODE_KP_ENTER, 0x1C, true, host::vk::Return},
+      {SDL_SCANCODE_RETURN, 0x1C, false, host::vk::Return},
+      {SDL_SCANCODE_KP_8, 0x48, false, host::vk::Numpad0 + 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.sdl));
+    PushKey(c.sdl, true);
+    PushKey(c.sdl, false);
+    auto messages = TakeAll();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].id, host::kMsgKeyDown);
+    EXPECT_EQ(messages[1].id, host::kMsgKeyUp);
+    for (const auto& m : messages) {
+      const auto word = std::uint32_t(m.lparam);
+      EXPECT_EQ(m.wparam, c.vk);
+      EXPECT_EQ((word >> 16) & 0xFF, c.scan);
+      EXPECT_EQ(((word >> 24) & 1) != 0, c.extended);
+    }
+    EXPECT_EQ(std::uint32_t(messages[0].lparam) >> 30, 0u);  // was up, pressed
+    EXPECT_EQ(std::uint32_t(messages[1].lparam) >> 30, 3u);  // was down, released
+  }
+}
+
+TEST_F(SdlInput, AutoRepeatIsAFurtherKeyDownWithThePreviousStateSet) {
+  PushKey(SDL_SCANCODE_W, true);
+  PushKey(SDL_SCANCODE_W, true, true);
+  PushKey(SDL_SCANCODE_W, false);
+  auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1].id, host::kMsgKeyDown);
+  EXPECT_EQ((std::uint32_t(messages[1].lparam) >> 30) & 1, 1u);
+  EXPECT_EQ(std::uint32_t(messages[1].lparam) >> 31, 0u);
+}
+
+TEST_F(SdlInput, TextInputBecomesTheWindows1251CharacterOfItsKey) {
+  struct Case {
+    SDL_Scancode sdl;
+    const char* text;  // null: the key gives no text input
+    int character;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_A, "A", 'A'},           {SDL_SCANCODE_Q, "й", 0xE9},
+      {SDL_SCANCODE_SEMICOLON, "Ж", 0xC6},  {SDL_SCANCODE_GRAVE, "ё", 0xB8},
+      {SDL_SCANCODE_E, "€", 0x88},          {SDL_SCANCODE_X, "中", 0},
+      {SDL_SCANCODE_E, "´e", 'e'},  // a dead key and its letter: the letter
+      {SDL_SCANCODE_BACKSPACE, nullptr, 8}, {SDL_SCANCODE_RETURN, nullptr, 13},
+      {SDL_SCANCODE_ESCAPE, nullptr, 27},   {SDL_SCANCODE_F1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : SDL_GetScancodeName(c.sdl));
+    PushKey(c.sdl, true);
+    if (c.text) PushText(c.text);
+    PushKey(c.sdl, false);
+    auto messages = TakeAll();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Character(messages[0]), c.character);
+    EXPECT_EQ(Character(messages[1]), c.character);  // a release translates as its press
+  }
+}
+
+TEST_F(SdlInput, TranslateTurnsAKeyDownIntoACharacterMessage) {
+  PushKey(SDL_SCANCODE_Q, true);
+  PushText("я");
+  host::Message key;
+  ASSERT_TRUE(host::Take(key));
+  EXPECT_TRUE(host::Translate(key));
+  host::Message character;
+  ASSERT_TRUE(host::Take(character));
+  EXPECT_EQ(character.id, host::kMsgChar);
+  EXPECT_EQ(character.wparam, 0xFFu);
+}
+
+TEST_F(SdlInput, MousePositionsAreScaledToTheProgramScreen) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("input", 0, 0, 1280, 960, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const std::uint32_t id = SDL_GetWindowID(window);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = id;
+  e.motion.x = 640;
+  e.motion.y = 480;
+  SDL_PushEvent(&e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.x = 1278;
+  e.button.y = 958;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  e.button.windowID = 0;  // no window: positions are taken as they are
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 17;
+  e.button.y = 23;
+  e.type = SDL_MOUSEBUTTONDOWN;
+  SDL_PushEvent(&e);
+
+  auto messages = TakeAll();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(messages.size(), 4u);
+  const std::uint32_t ids[] = {host::kMsgMouseMove, host::kMsgRButtonDown, host::kMsgRButtonUp,
+                               host::kMsgLButtonDown};
+  const int xs[] = {320, 639, 639, 17}, ys[] = {240, 479, 479, 23};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(messages[i].id, ids[i]);
+    EXPECT_EQ(messages[i].x, xs[i]);
+    EXPECT_EQ(messages[i].y, ys[i]);
+    EXPECT_EQ(messages[i].lparam, xs[i] | ys[i] << 16);
+  }
+  EXPECT_EQ(messages[1].wparam, 0x02u);  // right button held
+  EXPECT_EQ(messages[2].wparam, 0x00u);
+}
+
+TEST_F(SdlInput, WindowCloseQuitAndSignalsArriveAsOneQuitMessage) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  host::Message m;
+  ASSERT_EQ(host::Fetch(m), 0);
+  EXPECT_EQ(m.id, host::kMsgQuit);
+  EXPECT_FALSE(host::Take(m));
+
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::raise(signal);
+    ASSERT_EQ(host::Fetch(m), 0);
+    EXPECT_EQ(m.id, host::kMsgQuit);
+  }
+}
+
+}  // namespace
