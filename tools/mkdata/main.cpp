@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/mkdata/bodies.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pack.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   set.AddToArchive("menufx.dat", {{"orvalogo/shadow.tga", mkdata::MakeLogoShadow()},
                                   {"ks3dlogo/shadow.tga", mkdata::MakeLogoShadow()}});
   set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
+  for (const mkdata::BodyModel& body : mkdata::MakeBodies())
+    set.AddToArchive("graphics.dat", {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
+                                      {body.directory + "model.pvf", writers::EncodePvf(body.frames)}});
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;
