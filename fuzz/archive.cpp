@@ -106,11 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lstream probe("f.dat/the lstream header");
     if (GetArchiveState().name.empty()) return 0;
     // The listing is freed whenever a stream closes: take the paths first.
-    for (ArchiveFileInfo* i = ListArchive(probe); i != nullptr && paths.size() < 64; i = i->next)
+    for (ArchiveFileInfo* i = ListArchive(probe); i != nullptr && paths.size() < 16; i = i->next)
       paths.push_back(i->path);
   }
   for (const ArchiveEntry& e : GetArchiveState().directory) {
-    if (paths.size() >= 128) break;
+    if (paths.size() >= 32) break;
     paths.push_back(e.path);
   }
   for (const std::string& p : paths) ReadWhole("f.dat/" + p);

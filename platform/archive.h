@@ -34,6 +34,11 @@ struct ArchiveListing {
   ArchiveFileInfo* head = nullptr;
   ArchiveFileInfo* tail = nullptr;
   int count = 0;
+  ArchiveListing() = default;
+  ArchiveListing(const ArchiveListing&) = delete;
+  ArchiveListing& operator=(const ArchiveListing&) = delete;
+  ~ArchiveListing() { Clear(); }
+  // Deletes every record.
   void Clear();
   void PushFront(ArchiveFileInfo* info);
 };

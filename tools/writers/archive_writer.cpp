@@ -26,9 +26,15 @@ void Fail(std::string* error, const std::string& reason) {
   if (error != nullptr) *error = reason;
 }
 
-}  // namespace
+// The archive's two ciphers, keyed once for a whole archive.
+struct ArchiveCiphers {
+  StreamCipher stream;
+  IceKey ice{0};
+  ArchiveCiphers() { ice.set(DeriveArchiveIceKey(ArchiveIceBlock().data()).data()); }
+};
 
-writers::Bytes EncodeArchiveData(const writers::Bytes& content, std::uint32_t flags, int packMode) {
+writers::Bytes EncodeData(const ArchiveCiphers& ciphers, const writers::Bytes& content,
+                          std::uint32_t flags, int packMode) {
   writers::Bytes stored;
   if (flags & kArchiveEntryCompressed) {
     stored.resize(PackBound(content.size()));
@@ -38,15 +44,17 @@ writers::Bytes EncodeArchiveData(const writers::Bytes& content, std::uint32_t fl
   } else {
     stored = content;
   }
-  const StreamCipher cipher;
-  if (!stored.empty()) cipher.Apply(stored.data(), stored.data(), stored.size());
-  if (flags & kArchiveEntryIce) {
-    IceKey ice(0);
-    ice.set(DeriveArchiveIceKey(ArchiveIceBlock().data()).data());
+  if (!stored.empty()) ciphers.stream.Apply(stored.data(), stored.data(), stored.size());
+  if (flags & kArchiveEntryIce)
     for (std::size_t at = 0; at + 8 <= stored.size(); at += 8)
-      ice.encrypt(&stored[at], &stored[at]);
-  }
+      ciphers.ice.encrypt(&stored[at], &stored[at]);
   return stored;
+}
+
+}  // namespace
+
+writers::Bytes EncodeArchiveData(const writers::Bytes& content, std::uint32_t flags, int packMode) {
+  return EncodeData(ArchiveCiphers(), content, flags, packMode);
 }
 
 writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
@@ -84,7 +92,7 @@ writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
   const std::uint64_t directory = out.size();
   std::uint64_t data = directory + all.size() * kArchiveEntrySize;
   std::vector<writers::Bytes> stored;
-  const StreamCipher cipher;
+  const ArchiveCiphers ciphers;
   writers::Bytes records(all.size() * kArchiveEntrySize);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const ArchiveWriterEntry& in = all[i];
@@ -92,7 +100,7 @@ writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
       Fail(error, "inner path too long or holding a NUL: " + in.path);
       return {};
     }
-    stored.push_back(EncodeArchiveData(in.bytes, in.flags, options.packMode));
+    stored.push_back(EncodeData(ciphers, in.bytes, in.flags, options.packMode));
     if ((in.flags & kArchiveEntryCompressed) && stored.back().empty()) {
       Fail(error, "zlib could not pack " + in.path);
       return {};
@@ -113,7 +121,7 @@ writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
     e.fileTimeHigh = static_cast<std::uint32_t>(in.fileTime >> 32);
     std::memcpy(e.path, in.path.data(), in.path.size());
     for (std::uint32_t& m : e.mask) m = masks.Next();
-    EncodeArchiveEntry(cipher, e, &records[i * kArchiveEntrySize]);
+    EncodeArchiveEntry(ciphers.stream, e, &records[i * kArchiveEntrySize]);
     data += stored.back().size();
   }
   out.insert(out.end(), records.begin(), records.end());
