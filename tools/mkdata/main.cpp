@@ -5,6 +5,8 @@
 #include "tools/mkdata/bodies.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/fonts.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/writers/bmp_writer.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
 #include "tools/mkdata/sprites.h"
@@ -33,9 +35,29 @@ int main(int argc, char** argv) {
   set.AddToArchive("menufx.dat", {{"orvalogo/shadow.tga", mkdata::MakeLogoShadow()},
                                   {"ks3dlogo/shadow.tga", mkdata::MakeLogoShadow()}});
   set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
-  for (const mkdata::BodyModel& body : mkdata::MakeBodies())
-    set.AddToArchive("graphics.dat", {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
-                                      {body.directory + "model.pvf", writers::EncodePvf(body.frames)}});
+  std::uint32_t skinSeed = 1;
+  for (const mkdata::BodyModel& body : mkdata::MakeBodies()) {
+    const bool woman = body.directory.find("female") != std::string::npos;
+    set.AddToArchive("graphics.dat",
+                     {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
+                      {body.directory + "model.pvf", writers::EncodePvf(body.frames)},
+                      {body.directory + "ared.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0xB82020, skinSeed, woman))},
+                      {body.directory + "ablue.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0x2040B8, skinSeed, woman))},
+                      {body.directory + "aneut.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0x707870, skinSeed, woman))}});
+    ++skinSeed;
+  }
+  set.AddToArchive("graphics.dat", mkdata::MakeSkies());
+  set.AddToArchive("menu.dat", mkdata::MakeMenuPictures());
+  set.AddToArchive("menu.dat", {{"3dicons/env.jpg", mkdata::Jpeg(mkdata::MakeEnvironmentMap())},
+                                {"orvalogo/logodown.jpg", mkdata::Jpeg(mkdata::MakeCornerLogo())}});
+  for (const char* dir : {"orvalogo/", "ks3dlogo/"}) {
+    mkdata::Canvas tile = mkdata::MakeBackdropTile(dir[0] == 'o' ? 11 : 12);
+    set.AddToArchive("menufx.dat",
+                     {{std::string(dir) + "chrome.jpg", mkdata::Jpeg(mkdata::MakeEnvironmentMap())},
+                      {std::string(dir) + "logodown.jpg", mkdata::Jpeg(mkdata::MakeCornerLogo())},
+                      {std::string(dir) + "kestrava.bmp", writers::EncodeBmp(tile.width(), tile.height(), tile.Bgr())}});
+  }
+  set.AddLoose(mkdata::MakeSplash());
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;

@@ -1,0 +1,24 @@
+// The data kit's pictures: menu backgrounds and overlays, the splash pair,
+// skies, the chrome environment map and logo pictures, and body skins.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/canvas.h"
+#include "tools/mkdata/sounds.h"
+
+namespace mkdata {
+
+writers::Bytes Jpeg(const Canvas& c, int quality = 90);
+writers::Bytes JpegGrey(const Canvas& c, int quality = 95);
+
+std::vector<NamedFile> MakeMenuPictures();    // menu.dat: the 15 table pictures and img01/img11
+std::vector<NamedFile> MakeSplash();          // data/mnu/splashe.jpg, splasha.jpg
+std::vector<NamedFile> MakeSkies();           // graphics.dat: skybox/...
+Canvas MakeEnvironmentMap();                  // chrome reflections (env.jpg, chrome.jpg)
+Canvas MakeCornerLogo();                      // logodown.jpg: drawn additively, black is invisible
+Canvas MakeBackdropTile(std::uint32_t seed);  // kestrava.bmp, tiled 3 x 3
+// A body skin for a team colour (0xRRGGBB shirt) and a style seed.
+Canvas MakeBodySkin(std::uint32_t shirt, std::uint32_t seed, bool woman);
+
+}  // namespace mkdata
