@@ -156,7 +156,7 @@ void OnKey(const SDL_KeyboardEvent& e, bool down) {
   }
   if (key.scan == 0) return;
   NoteKeyState(key.vk, down);
-  const bool alt = (SDL_GetModState() & KMOD_ALT) != 0 || key.vk == vk::Menu;
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0 || key.vk == vk::Menu;
   Message m;
   m.id = down ? (alt ? kMsgSysKeyDown : kMsgKeyDown) : (alt ? kMsgSysKeyUp : kMsgKeyUp);
   m.wparam = key.vk;

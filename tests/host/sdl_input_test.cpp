@@ -110,6 +110,22 @@ TEST_F(SdlInput, AutoRepeatIsAFurtherKeyDownWithThePreviousStateSet) {
   EXPECT_EQ(std::uint32_t(messages[1].lparam) >> 31, 0u);
 }
 
+TEST_F(SdlInput, KeysHeldWithAltAreSystemKeys) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F4;
+  e.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  PushKey(SDL_SCANCODE_F4, true);
+  auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].id, host::kMsgSysKeyDown);
+  EXPECT_EQ(messages[1].id, host::kMsgSysKeyUp);
+  EXPECT_EQ(messages[2].id, host::kMsgKeyDown);
+}
+
 TEST_F(SdlInput, TextInputBecomesTheWindows1251CharacterOfItsKey) {
   struct Case {
     SDL_Scancode sdl;
