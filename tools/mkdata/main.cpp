@@ -6,6 +6,7 @@
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pictures.h"
+#include "tools/mkdata/props.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
@@ -58,6 +59,12 @@ int main(int argc, char** argv) {
                       {std::string(dir) + "kestrava.bmp", writers::EncodeBmp(tile.width(), tile.height(), tile.Bgr())}});
   }
   set.AddLoose(mkdata::MakeSplash());
+  set.AddToArchive("menu.dat", mkdata::MakeMenuIcons());
+  set.AddToArchive("menufx.dat", mkdata::MakeLogoModels());
+  set.AddLoose(mkdata::MakeProductBox());
+  set.AddToArchive("graphics.dat", mkdata::MakeMatchModels());
+  set.AddToArchive("graphics.dat", mkdata::MakeRifles());
+  set.AddToArchive("bitmaps.dat", mkdata::MakeSplatPlane());
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;

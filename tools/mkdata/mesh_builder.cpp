@@ -197,6 +197,21 @@ void MeshBuilder::Transform(int from, const Float3& pivot, float yaw, const Floa
   }
 }
 
+void MeshBuilder::Rotate(int from, int axis, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  const int a = (axis + 1) % 3, b = (axis + 2) % 3;  // the plane turned: a towards b
+  for (std::size_t i = std::size_t(std::max(0, from)); i < vertices_.size(); ++i) {
+    Float3& p = vertices_[i];
+    float pa = p[std::size_t(a)], pb = p[std::size_t(b)];
+    p[std::size_t(a)] = pa * c - pb * s;
+    p[std::size_t(b)] = pa * s + pb * c;
+  }
+}
+
+void MeshBuilder::ScaleFrom(int from, float k) {
+  for (std::size_t i = std::size_t(std::max(0, from)); i < vertices_.size(); ++i) vertices_[i] = Scale(vertices_[i], k);
+}
+
 writers::Object3ds MeshBuilder::ToObject(const std::string& name) const {
   writers::Object3ds o;
   o.name = name;

@@ -53,6 +53,11 @@ class MeshBuilder {
   // rotating about z by `yaw` radians around `pivot`, then offsetting.
   void Transform(int from, const Float3& pivot, float yaw, const Float3& offset);
 
+  // Turns everything added since `from` about a file axis (0 x, 1 y, 2 z) through the origin.
+  void Rotate(int from, int axis, float angle);
+  // Scales everything added since `from` about the origin.
+  void ScaleFrom(int from, float k);
+
   int VertexCount() const { return int(vertices_.size()); }
   int FaceCount() const { return int(faces_.size()); }
   const std::vector<Float3>& Vertices() const { return vertices_; }

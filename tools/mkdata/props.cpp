@@ -1,0 +1,319 @@
+#include "tools/mkdata/props.h"
+
+#include <cmath>
+#include <string>
+
+#include "tools/mkdata/bodies.h"
+#include "tools/mkdata/glyph_strips.h"
+#include "tools/mkdata/mesh_builder.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/mkdata/textures.h"
+#include "tools/writers/level_files_writer.h"
+
+namespace mkdata {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+using Outline = std::vector<std::array<float, 2>>;
+
+writers::Bytes OneObject(const MeshBuilder& mb, const std::string& name,
+                         std::vector<writers::Material3ds> materials) {
+  writers::Scene3ds scene;
+  scene.materials = std::move(materials);
+  scene.objects.push_back(mb.ToObject(name));
+  return writers::Write3ds(scene);
+}
+
+// An outline in the x-z plane (facing -y and +y), extruded through y.
+void Plate(MeshBuilder& mb, const Outline& outline, float depth, const std::string& material) {
+  int from = mb.VertexCount();
+  mb.Extrude(outline, -depth / 2, depth / 2, material);
+  mb.Rotate(from, 0, kPi / 2);  // z (extrusion) becomes -y; y becomes z
+}
+
+Outline Circle(float cx, float cy, float r, int sides) {
+  Outline o;
+  for (int i = 0; i < sides; ++i) {
+    float a = 2 * kPi * float(i) / float(sides);
+    o.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return o;
+}
+
+// A ring as a run of box segments (extrusions cannot have holes).
+void Ring(MeshBuilder& mb, float cx, float cz, float r, float thickness, float depth, int segments,
+          const std::string& material) {
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
+    float ri = r - thickness / 2, ro = r + thickness / 2;
+    Plate(mb, {{cx + ri * std::cos(a0), cz + ri * std::sin(a0)}, {cx + ro * std::cos(a0), cz + ro * std::sin(a0)},
+               {cx + ro * std::cos(a1), cz + ro * std::sin(a1)}, {cx + ri * std::cos(a1), cz + ri * std::sin(a1)}},
+          depth, material);
+  }
+}
+
+void Bar(MeshBuilder& mb, float x0, float z0, float x1, float z1, float width, float depth, const std::string& m) {
+  float dx = x1 - x0, dz = z1 - z0, len = std::sqrt(dx * dx + dz * dz);
+  float nx = -dz / len * width / 2, nz = dx / len * width / 2;
+  Plate(mb, {{x0 + nx, z0 + nz}, {x0 - nx, z0 - nz}, {x1 - nx, z1 - nz}, {x1 + nx, z1 + nz}}, depth, m);
+}
+
+writers::Material3ds Chrome(const std::string& name, std::uint32_t rgb) {
+  return Material(name, rgb, "metal.jpg");
+}
+
+// One icon: built by fn in a builder, centred on its origin.
+NamedFile Icon(const std::string& path, std::uint32_t rgb, void (*fn)(MeshBuilder&)) {
+  MeshBuilder mb;
+  fn(mb);
+  return {path, OneObject(mb, "icon", {Chrome("icon", rgb)})};
+}
+
+// A rifle of the given kind, along +x, centred at the origin, about 1 unit long.
+void RifleShape(MeshBuilder& mb, int kind, const std::string& body, const std::string& dark) {
+  mb.Cylinder({0.0f, 0, 0}, 0.035f, 0.035f, 0.55f, 8, dark, true);  // barrel, turned below
+  mb.Rotate(0, 1, kPi / 2);  // along +x
+  mb.Box({-0.25f, -0.06f, -0.08f}, {0.05f, 0.06f, 0.06f}, body);     // body
+  mb.Box({-0.12f, -0.03f, -0.28f}, {-0.05f, 0.03f, -0.08f}, dark);   // grip
+  mb.Cylinder({-0.12f, 0, 0.06f}, 0.07f, 0.09f, 0.16f, 10, body, true);  // hopper
+  if (kind == 0) {
+    mb.Box({0.10f, -0.045f, -0.06f}, {0.28f, 0.045f, -0.01f}, dark);  // pump handle
+    mb.Box({-0.45f, -0.04f, -0.12f}, {-0.25f, 0.04f, 0.02f}, dark);   // stock
+  } else {
+    float len = kind == 1 ? 0.22f : 0.30f;
+    int from = mb.VertexCount();
+    mb.Cylinder({0, 0, 0}, 0.05f, 0.05f, len, 10, "bottle", true);   // gas bottle
+    mb.Rotate(from, 1, -kPi / 2);
+    mb.Transform(from, {0, 0, 0}, 0, {-0.26f, 0, -0.04f});
+  }
+  mb.Transform(0, {0, 0, 0}, 0, {0.05f, 0, 0.02f});
+}
+
+}  // namespace
+
+std::vector<NamedFile> MakeMenuIcons() {
+  std::vector<NamedFile> out;
+  Canvas metal = MakeSurface(Surface::Metal, 41, 128);
+  out.push_back({"3dicons/metal.jpg", Jpeg(metal)});
+  out.push_back({"gameicon/metal.jpg", Jpeg(metal)});
+  out.push_back(Icon("3dicons/start.3ds", 0x40C040, [](MeshBuilder& mb) {
+    Plate(mb, {{-14, -18}, {20, 0}, {-14, 18}}, 8, "icon");
+  }));
+  out.push_back(Icon("3dicons/a-right.3ds", 0xC0C0C0, [](MeshBuilder& mb) {
+    Plate(mb, {{-18, -5}, {2, -5}, {2, -14}, {20, 0}, {2, 14}, {2, 5}, {-18, 5}}, 7, "icon");
+  }));
+  out.push_back(Icon("3dicons/a-left.3ds", 0xC0C0C0, [](MeshBuilder& mb) {
+    Plate(mb, {{18, 5}, {-2, 5}, {-2, 14}, {-20, 0}, {-2, -14}, {-2, -5}, {18, -5}}, 7, "icon");
+  }));
+  out.push_back(Icon("3dicons/x.3ds", 0xD03030, [](MeshBuilder& mb) {
+    Bar(mb, -15, -15, 15, 15, 8, 7, "icon");
+    Bar(mb, -15, 15, 15, -15, 8, 7.2f, "icon");
+  }));
+  out.push_back(Icon("3dicons/stats.3ds", 0x4080D0, [](MeshBuilder& mb) {
+    mb.Box({-18, -4, -16}, {-8, 4, 0}, "icon");
+    mb.Box({-5, -4, -16}, {5, 4, 10}, "icon");
+    mb.Box({8, -4, -16}, {18, 4, 4}, "icon");
+    mb.Box({-20, -5, -19}, {20, 5, -16}, "icon");
+  }));
+  out.push_back(Icon("3dicons/research.3ds", 0xD0B040, [](MeshBuilder& mb) {
+    Ring(mb, -4, 5, 11, 4, 6, 16, "icon");
+    Bar(mb, 4, -3, 17, -17, 6, 6, "icon");
+  }));
+  out.push_back(Icon("3dicons/config.3ds", 0xA0A0B0, [](MeshBuilder& mb) {
+    Ring(mb, 0, 0, 11, 7, 7, 20, "icon");
+    for (int t = 0; t < 8; ++t) {
+      float a = 2 * kPi * float(t) / 8;
+      Bar(mb, std::cos(a) * 13, std::sin(a) * 13, std::cos(a) * 19, std::sin(a) * 19, 5, 6.5f, "icon");
+    }
+  }));
+  out.push_back(Icon("3dicons/plus.3ds", 0x40C040, [](MeshBuilder& mb) {
+    Bar(mb, -17, 0, 17, 0, 9, 7, "icon");
+    Bar(mb, 0, -17, 0, 17, 9, 7.2f, "icon");
+  }));
+  out.push_back(Icon("3dicons/minus.3ds", 0xD03030, [](MeshBuilder& mb) { Bar(mb, -17, 0, 17, 0, 9, 7, "icon"); }));
+
+  // Game icons: the bodies, the rifles and the arenas.
+  std::vector<BodyModel> bodies = MakeBodies();
+  const char* bodyIcons[] = {"gameicon/male1.3ds", "gameicon/male2.3ds", "gameicon/female1.3ds", "gameicon/female2.3ds"};
+  for (int i = 0; i < 4; ++i) {
+    writers::Scene3ds scene = bodies[std::size_t(i)].scene;
+    scene.materials = {Chrome("body", 0xC0A080)};
+    out.push_back({bodyIcons[i], writers::Write3ds(scene)});
+  }
+  const char* gunIcons[] = {"gameicon/gunp.3ds", "gameicon/guna.3ds", "gameicon/gunb.3ds"};
+  for (int k = 0; k < 3; ++k) {
+    MeshBuilder mb;
+    RifleShape(mb, k, "icon", "icon");
+    mb.ScaleFrom(0, 50);
+    out.push_back({gunIcons[k], OneObject(mb, "icon", {Chrome("icon", 0x8090A0), Chrome("bottle", 0xC0C0C0)})});
+  }
+  out.push_back(Icon("gameicon/bunker.3ds", 0x909080, [](MeshBuilder& mb) {
+    mb.Box({-20, -14, -10}, {20, 14, 4}, "icon");
+    mb.Box({-24, -18, -14}, {24, 18, -10}, "icon");
+    mb.Box({-8, -10, 4}, {8, 10, 9}, "icon");
+  }));
+  out.push_back(Icon("gameicon/gloomy.3ds", 0x406040, [](MeshBuilder& mb) {
+    mb.Cylinder({0, 0, -22}, 3, 2.5f, 16, 8, "icon");
+    mb.Cylinder({0, 0, -8}, 14, 0, 30, 10, "icon");
+  }));
+  out.push_back(Icon("gameicon/irish.3ds", 0x30A040, [](MeshBuilder& mb) {
+    for (int l = 0; l < 3; ++l) {
+      float a = kPi / 2 + 2 * kPi * float(l) / 3;
+      Plate(mb, Circle(std::cos(a) * 9, std::sin(a) * 9 + 4, 9, 16), 5 + 0.2f * float(l), "icon");
+    }
+    Bar(mb, 0, 0, 4, -20, 3, 4, "icon");
+  }));
+  out.push_back(Icon("gameicon/hilltop.3ds", 0xA09070, [](MeshBuilder& mb) {
+    mb.Cylinder({0, 0, -18}, 22, 0, 30, 12, "icon");
+    mb.Box({-5, -5, 9}, {5, 5, 16}, "icon");
+  }));
+  out.push_back(Icon("gameicon/ghetto.3ds", 0x907060, [](MeshBuilder& mb) {
+    mb.Box({-22, -8, -18}, {-8, 8, 10}, "icon");
+    mb.Box({-6, -8, -18}, {6, 8, 18}, "icon");
+    mb.Box({8, -8, -18}, {22, 8, 2}, "icon");
+  }));
+  return out;
+}
+
+std::vector<NamedFile> MakeLogoModels() {
+  // Block letters on a 5 x 7 grid, one box a lit cell.
+  auto letters = [](MeshBuilder& mb, const std::vector<const char*>& rows, float cell, float depth) {
+    const int h = int(rows.size());
+    const int w = int(std::string(rows[0]).size());
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c)
+        if (rows[std::size_t(r)][c] == '#') {
+          float x = (float(c) - float(w) / 2) * cell, z = (float(h) / 2 - float(r) - 1) * cell;
+          mb.Box({x + 0.02f * cell, -depth / 2, z + 0.02f * cell}, {x + cell * 0.98f, depth / 2, z + cell * 0.98f}, "logo", cell * 4);
+        }
+  };
+  std::vector<NamedFile> out;
+  MeshBuilder dev;  // "3D", facing -y, about 180 across
+  letters(dev, {"####.####.", "...#.#...#", "...#.#...#", ".###.#...#", "...#.#...#", "...#.#...#", "####.####."}, 18, 24);
+  out.push_back({"ks3dlogo/3dlogo.3ds", OneObject(dev, "logo", {Material("logo", 0xD0D0E0, "chrome.jpg")})});
+  MeshBuilder pub;  // a stepped emblem with a ball on top, standing on z = -1
+  pub.Box({-60, -60, -1}, {60, 60, 14}, "logo", 60);
+  pub.Box({-42, -42, 14}, {42, 42, 34}, "logo", 60);
+  pub.Box({-24, -24, 34}, {24, 24, 52}, "logo", 60);
+  pub.Sphere({0, 0, 72}, {20, 20, 20}, 8, 12, "logo");
+  out.push_back({"orvalogo/orvanthe.3ds", OneObject(pub, "logo", {Material("logo", 0xE0C080, "chrome.jpg")})});
+  return out;
+}
+
+std::vector<NamedFile> MakeProductBox() {
+  Canvas cover(256, 256);
+  cover.VerticalGradient(Hex(0x183058), Hex(0x080C18));
+  StripStyle title;
+  title.pixelSize = 34;
+  title.outline = 2;
+  title.face = Hex(0xFFE8A0);
+  title.gradientBottom = Hex(0xE06010);
+  title.edge = Hex(0x200800);
+  Canvas scratch(1, 1);
+  float w = DrawText(scratch, 0, -1000, "Краскобой", title);
+  DrawText(cover, 128 - w / 2, 140, "Краскобой", title);
+  cover.FillEllipse(60, 60, 26, 24, Hex(0xD02020));
+  cover.FillEllipse(196, 200, 30, 26, Hex(0x2050D0));
+  MeshBuilder mb;  // a game box, 20 x 28 x 5
+  mb.Box({-2.5f, -10, -14}, {2.5f, 10, 14}, "box");
+  return {{"data/mnu/publish/package.3ds", OneObject(mb, "package", {Material("box", 0xFFFFFF, "cover.jpg")})},
+          {"data/mnu/publish/cover.jpg", Jpeg(cover)}};
+}
+
+std::vector<NamedFile> MakeMatchModels() {
+  std::vector<NamedFile> out;
+  MeshBuilder pellet;  // scaled 0.025 in the match
+  pellet.Sphere({0, 0, 0}, {70, 70, 70}, 6, 8, "paint");
+  out.push_back({"models/splot.3ds", OneObject(pellet, "splot", {Material("paint", 0xFFFFFF)})});
+
+  MeshBuilder flag;  // pole foot at the origin, 52 tall; cloth in the x-z plane
+  flag.Cylinder({0, 0, 0}, 0.8f, 0.8f, 52, 6, "flag", true);
+  const int clothFrom = flag.VertexCount();
+  const int cols = 6, rows = 4;
+  std::vector<int> grid;
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c)
+      grid.push_back(flag.Vertex({1.0f + 3.5f * float(c), 0, 50 - 3.5f * float(r)}, float(c) / cols, float(r) / rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      int a = grid[std::size_t(r * (cols + 1) + c)], b = grid[std::size_t(r * (cols + 1) + c + 1)];
+      int d = grid[std::size_t((r + 1) * (cols + 1) + c)], e = grid[std::size_t((r + 1) * (cols + 1) + c + 1)];
+      flag.Triangle(d, e, b, "flag");
+      flag.Triangle(d, b, a, "flag");
+    }
+  writers::Material3ds cloth = Material("flag", 0xFFFFFF, "", true);
+  out.push_back({"models/flag00.3ds", OneObject(flag, "flag", {cloth})});
+  // The cloth waves in the animation the flag carries (it is loaded, not played).
+  std::vector<std::vector<writers::Point3>> frames(20);
+  for (int f = 0; f < 20; ++f)
+    for (int i = 0; i < flag.VertexCount(); ++i) {
+      Float3 p = flag.Vertices()[std::size_t(i)];
+      if (i >= clothFrom) p[1] = 1.5f * std::sin(float(f) / 20 * 2 * kPi + p[0] * 0.3f) * (p[0] / 22);
+      frames[std::size_t(f)].push_back(ToEngine(p));
+    }
+  out.push_back({"models/flag.pvf", writers::EncodePvf(frames)});
+  for (int team = 0; team < 2; ++team) {
+    Canvas c(128, 128, Hex(team == 0 ? 0xC81818 : 0x1838C8));
+    c.FillEllipse(64, 64, 30, 30, Hex(0xFFFFFF));
+    c.FillEllipse(64, 64, 22, 22, Hex(team == 0 ? 0xC81818 : 0x1838C8));
+    c.Grain(50 + std::uint32_t(team), 16, 0.1f, 3);
+    out.push_back({team == 0 ? "models/red.JPG" : "models/blue.JPG", Jpeg(c)});
+  }
+  return out;
+}
+
+std::vector<NamedFile> MakeSplatPlane() {
+  MeshBuilder mb;
+  mb.Quad({-64, -64, 0}, {64, -64, 0}, {64, 64, 0}, {-64, 64, 0}, "splat");
+  return {{"bitmaps/bullets/plane.3ds", OneObject(mb, "plane", {Material("splat", 0xFFFFFF)})}};
+}
+
+std::vector<NamedFile> MakeRifles() {
+  struct Kind {
+    const char* dir;
+    int frames;
+    Float3 cameraForward;  // engine coordinates of the gun camera's forward row
+    std::uint32_t colour;
+  };
+  const Kind kinds[] = {{"models/pumpgun/", 27, {0.755073f, 0.262885f, 0.600627f}, 0x2F6FB5},
+                        {"models/co2agun/", 17, {0.771968f, 0.114542f, 0.62525f}, 0x3A8A3A},
+                        {"models/co2bgun/", 17, {0.784634f, 0.141656f, 0.603562f}, 0x9A3030}};
+  std::vector<NamedFile> out;
+  for (int k = 0; k < 3; ++k) {
+    const Kind& kind = kinds[k];
+    MeshBuilder mb;
+    RifleShape(mb, k, "rifle", "rifle");
+    // Point the barrel along the camera's view, flattened: file = (-ex, -ez, ey).
+    float yaw = std::atan2(-kind.cameraForward[2], -kind.cameraForward[0]);
+    mb.Rotate(0, 2, yaw);
+    out.push_back({std::string(kind.dir) + "model.3ds",
+                   OneObject(mb, "rifle", {Material("rifle", 0xFFFFFF, "skin1.jpg"), Material("bottle", 0xC8C8C8)})});
+    // Frames at display scale (x14): idle, reload dip, fire kick, pump stroke.
+    std::vector<std::vector<writers::Point3>> frames(std::size_t(kind.frames));
+    const Float3 back = {-std::cos(yaw), -std::sin(yaw), 0};
+    for (int f = 0; f < kind.frames; ++f) {
+      float dip = 0, kick = 0, pump = 0;
+      if (f <= 6) dip = std::sin(float(f) / 6 * kPi);
+      else if (f <= 10) kick = std::sin(float(f - 7) / 3 * kPi);
+      else if (k == 0 && f <= 20) pump = std::sin(float(f - 11) / 9 * kPi);
+      for (const Float3& v : mb.Vertices()) {
+        Float3 p = Scale(v, 14.0f);
+        p = Add(p, Scale(back, kick * 0.8f));
+        p[2] -= dip * 3.0f;
+        // The pump handle (front, under the barrel) slides back.
+        Float3 local = v;
+        float along = local[0] * std::cos(yaw) + local[1] * std::sin(yaw);
+        if (k == 0 && along > 0.14f && local[2] < -0.005f && local[2] > -0.07f) p = Add(p, Scale(back, pump * 2.0f));
+        frames[std::size_t(f)].push_back(ToEngine(p));
+      }
+    }
+    out.push_back({std::string(kind.dir) + "model.pvf", writers::EncodePvf(frames)});
+    Canvas skin = MakeSurface(Surface::Metal, 60 + std::uint32_t(k), 128);
+    skin.FillRect(0, 0, 128, 64, Hex(kind.colour));
+    skin.Grain(70 + std::uint32_t(k), 8, 0.15f, 3);
+    out.push_back({std::string(kind.dir) + "skin1.jpg", Jpeg(skin)});
+  }
+  return out;
+}
+
+}  // namespace mkdata
