@@ -5,6 +5,7 @@
 #include "tools/mkdata/bodies.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/fonts.h"
+#include "tools/mkdata/levels.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/props.h"
 #include "tools/writers/bmp_writer.h"
@@ -65,6 +66,14 @@ int main(int argc, char** argv) {
   set.AddToArchive("graphics.dat", mkdata::MakeMatchModels());
   set.AddToArchive("graphics.dat", mkdata::MakeRifles());
   set.AddToArchive("bitmaps.dat", mkdata::MakeSplatPlane());
+  std::vector<mkdata::Arena> arenas = mkdata::MakeArenas();
+  for (mkdata::Arena& a : arenas) {
+    set.AddToArchive("graphics.dat", {{a.directory + "level.3ds", writers::Write3ds(a.scene)},
+                                      {a.directory + "level.ldf", writers::EncodeLevelSettings(a.settings)},
+                                      {a.directory + "waypoint.dat", writers::EncodeWaypoints(a.paths)}});
+    set.AddToArchive("bitmaps.dat", std::move(a.textures));
+  }
+  set.AddLoose({{"resource.dat", mkdata::MakeResourceIndex(arenas)}});
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::CheckWritten(set, out)) return 1;
   std::size_t entries = 0;
