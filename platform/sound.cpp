@@ -24,8 +24,17 @@ bool SoundSystem::IsReady() {
   return notReady_ == 0;
 }
 
+namespace {
+
+// Clamps to [low, high]; a value that is not a number becomes `otherwise`.
+float ClampOr(float value, float low, float high, float otherwise) {
+  return std::isnan(value) ? otherwise : std::clamp(value, low, high);
+}
+
+}  // namespace
+
 int VolumeToMillibels(float volume) {
-  volume = std::clamp(volume, 0.0f, 1.0f);
+  volume = ClampOr(volume, 0.0f, 1.0f, 0.0f);
   const float quiet = (1.0f - volume) * (1.0f - volume) * (1.0f - volume) * (1.0f - volume);
   return static_cast<int>((1.0f - quiet) * 10000.0f - 10000.0f);
 }
@@ -56,9 +65,7 @@ int Sound::Load(const char* fileName) {
   SoundBody& body = *body_;
   body.voices.clear();
   body.notReady = 1;
-  body.playing = 0;
-  body.paused = 0;
-  body.pausedPosition = 0;
+  ClearPlayState();
   body.currentVoice = 0;
   body.system = system;
   const size_t length = std::strlen(fileName);
@@ -132,7 +139,7 @@ int Sound::Play() {
       next.SetPosition(0);
     }
   }
-  body.pan = std::clamp(body.pan, -1.0f, 1.0f);
+  body.pan = ClampOr(body.pan, -1.0f, 1.0f, 0.0f);
   ApplyPan(body.pan);
   const float volume = body.volume;
   for (auto& voice : body.voices) voice->SetVolume(-10000);
@@ -190,7 +197,7 @@ int Sound::IsPlaying() {
 
 void Sound::SetVolume(float volume) {
   if (!body_) return;
-  volume = std::clamp(volume, 0.0f, 1.0f);
+  volume = ClampOr(volume, 0.0f, 1.0f, 0.0f);
   ApplyVolume(volume);
   body_->volume = volume;
 }
@@ -210,7 +217,7 @@ int Sound::GetLoop() const { return body_ ? body_->loop : 0; }
 
 void Sound::SetPan(float pan) {
   if (!body_) return;
-  pan = std::clamp(pan, -1.0f, 1.0f);
+  pan = ClampOr(pan, -1.0f, 1.0f, 0.0f);
   ApplyPan(pan);
   body_->pan = pan;
 }

@@ -149,8 +149,11 @@ TEST_F(Sounds, LoadGivesAReadySoundAtFullVolume) {
 TEST_F(Sounds, VolumeFollowsThePerceptualCurveAndIsClamped) {
   Sound sound(WriteTone(dir, "a.wav", 441, 0.1).c_str());
   ASSERT_TRUE(sound.IsReady());
-  const std::pair<float, std::pair<float, int>> cases[] = {
-      {0.5f, {0.5f, -625}}, {2.0f, {1.0f, 0}}, {-1.0f, {0.0f, -10000}}, {0.9f, {0.9f, -1}}};
+  const std::pair<float, std::pair<float, int>> cases[] = {{0.5f, {0.5f, -625}},
+                                                           {2.0f, {1.0f, 0}},
+                                                           {-1.0f, {0.0f, -10000}},
+                                                           {0.9f, {0.9f, -1}},
+                                                           {std::nanf(""), {0.0f, -10000}}};
   for (auto [in, expected] : cases) {
     sound.SetVolume(in);
     EXPECT_EQ(sound.GetVolume(), expected.first) << in;
