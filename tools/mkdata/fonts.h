@@ -21,5 +21,7 @@ std::string MenuFont1Glyphs();
 std::string MenuFont2Glyphs();
 std::string GameFontGlyphs();
 std::string BigFontGlyphs();
+std::string NormalFontGlyphs();  // fonts/normal.jpg
+std::string HandFontGlyphs();    // bitmaps/menu/budhand.jpg, budhand1.jpg
 
 }  // namespace mkdata
