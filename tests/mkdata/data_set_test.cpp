@@ -9,6 +9,7 @@
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
+#include "tools/writers/wav_writer.h"
 
 namespace {
 
@@ -91,4 +92,42 @@ TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
   EXPECT_EQ(mkdata::CountRuns(strip, 1), 3);
   style.joinAlpha = 0;
   EXPECT_GT(mkdata::CountRuns(mkdata::RenderGlyphStrip("\"\xFB\xDB", style), 1), 3);
+}
+
+#include "tools/mkdata/self_check.h"
+#include "tools/writers/level_files_writer.h"
+
+TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mkdata-check-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  writers::Bytes wav = writers::EncodeWav({1, 2, 3, 4}, 1, 22050);
+  writers::Bytes pvf = writers::EncodePvf({{{1, 2, 3}, {4, 5, 6}}});
+  mkdata::CheckFacts facts;
+  facts.pvfVertices["graphics.dat/m/model.pvf"] = 2;
+  struct Case {
+    const char* name;
+    writers::Bytes wavBytes;
+    int vertices;
+    const char* named;  // the file the message must name, or null for a pass
+  };
+  writers::Bytes listWav = wav;
+  std::memcpy(listWav.data() + 36, "LIST", 4);  // a chunk the program does not skip
+  for (const Case& c : {Case{"good", wav, 2, nullptr}, Case{"bad sound", listWav, 2, "x.wav"},
+                        Case{"wrong count", wav, 3, "model.pvf"}}) {
+    SCOPED_TRACE(c.name);
+    mkdata::DataSet set;
+    set.AddToArchive("sound.dat", {{"x.wav", c.wavBytes}});
+    set.AddToArchive("graphics.dat", {{"m/model.pvf", pvf}});
+    facts.pvfVertices["graphics.dat/m/model.pvf"] = c.vertices;
+    ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
+    testing::internal::CaptureStderr();
+    bool ok = mkdata::SelfCheck(set, dir.string(), facts);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ok, c.named == nullptr) << err;
+    if (c.named != nullptr) {
+      EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    }
+  }
+  fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "tools/mkdata/levels.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/mkdata/props.h"
+#include "tools/mkdata/self_check.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
   set.AddToArchive("menufx.dat", {{"orvalogo/shadow.tga", mkdata::MakeLogoShadow()},
                                   {"ks3dlogo/shadow.tga", mkdata::MakeLogoShadow()}});
   set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
+  mkdata::CheckFacts facts;
   std::uint32_t skinSeed = 1;
   for (const mkdata::BodyModel& body : mkdata::MakeBodies()) {
+    facts.pvfVertices["graphics.dat/" + body.directory + "model.pvf"] = int(body.scene.objects[0].vertices.size());
     const bool woman = body.directory.find("female") != std::string::npos;
     set.AddToArchive("graphics.dat",
                      {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
   }
   set.AddLoose({{"resource.dat", mkdata::MakeResourceIndex(arenas)}});
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
-  if (!mkdata::CheckWritten(set, out)) return 1;
+  if (!mkdata::SelfCheck(set, out, facts)) return 1;
   std::size_t entries = 0;
   for (const auto& a : set.archives) entries += a.second.size();
   std::printf("mkdata: wrote %zu loose files and %zu archives (%zu entries) to %s\n",

@@ -1,0 +1,23 @@
+// Reads the written data set back through the program's own readers and
+// names the first file that does not pass.
+#pragma once
+#include <map>
+#include <string>
+
+#include "tools/mkdata/data_set.h"
+
+namespace mkdata {
+
+struct CheckFacts {
+  // Archive path ("graphics.dat/models/male1/model.pvf") -> the vertex count
+  // its mesh has, which the animation must match.
+  std::map<std::string, int> pvfVertices;
+};
+
+// Runs inside outDir (where the program finds its files): every archive entry
+// and loose file reads back as written through lstream, every sound loads as
+// a WAV, every vertex animation loads with its mesh's vertex count. False
+// with a message on standard error naming the file.
+bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& facts);
+
+}  // namespace mkdata
