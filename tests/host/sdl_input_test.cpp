@@ -99,6 +99,24 @@ TEST_F(SdlInput, KeysCarryScanCodeExtendedBitAndVirtualKey) {
   }
 }
 
+TEST(ScanCodes, EveryKeyOfAPcKeyboardHasAnSdlKey) {
+  bool seen[128][2] = {};
+  for (int sdl = 0; sdl < SDL_NUM_SCANCODES; ++sdl) {
+    const host::PcKey key = host::PcKeyFromSdlScancode(sdl);
+    if (key.scan != 0) seen[key.scan & 127][key.extended] = true;
+  }
+  for (unsigned scan = 0x01; scan <= 0x58; ++scan) {
+    if (scan == 0x54 || scan == 0x55) continue;  // no key of a 102-key board
+    EXPECT_TRUE(seen[scan][0]) << std::hex << scan;
+  }
+  for (unsigned scan :
+       {0x1C, 0x1D, 0x35, 0x38, 0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53}) {
+    EXPECT_TRUE(seen[scan][1]) << "extended " << std::hex << scan;
+  }
+  EXPECT_EQ(host::PcKeyFromSdlScancode(-1).scan, 0);
+  EXPECT_EQ(host::PcKeyFromSdlScancode(SDL_NUM_SCANCODES).scan, 0);
+}
+
 TEST_F(SdlInput, AutoRepeatIsAFurtherKeyDownWithThePreviousStateSet) {
   PushKey(SDL_SCANCODE_W, true);
   PushKey(SDL_SCANCODE_W, true, true);

@@ -288,7 +288,8 @@ TEST(SoundWithoutDevice, SoundsAreSilentAndConstructionSucceeds) {
 // rate of zero crossings, from the first channel.
 struct Mix {
   int rate = 0;
-  std::vector<float> samples;
+  std::vector<float> samples;  // the first channel
+  std::vector<float> second;   // the second channel, when there is one
 
   bool Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -309,16 +310,18 @@ struct Mix {
         const std::size_t frame = std::size_t(channels * bits / 8);
         if (frame == 0) return false;
         for (std::size_t p = body; p + frame <= bytes.size(); p += frame) {
-          if (format == 3 && bits == 32) {
-            float v;
-            std::memcpy(&v, &bytes[p], 4);
-            samples.push_back(v);
-          } else if (format == 1 && bits == 16) {
-            std::int16_t v;
-            std::memcpy(&v, &bytes[p], 2);
-            samples.push_back(float(v) / 32768.0f);
-          } else {
-            return false;
+          for (int c = 0; c < std::min(channels, 2); ++c) {
+            float v = 0;
+            if (format == 3 && bits == 32) {
+              std::memcpy(&v, &bytes[p + std::size_t(c) * 4], 4);
+            } else if (format == 1 && bits == 16) {
+              std::int16_t i16;
+              std::memcpy(&i16, &bytes[p + std::size_t(c) * 2], 2);
+              v = float(i16) / 32768.0f;
+            } else {
+              return false;
+            }
+            (c == 0 ? samples : second).push_back(v);
           }
         }
         return true;
@@ -345,18 +348,21 @@ struct Mix {
     return out;
   }
 
-  float Level(int firstWindow, int windows) const {
+  float Level(int firstWindow, int windows) const { return Level(samples, firstWindow, windows); }
+
+  float Level(const std::vector<float>& channel, int firstWindow, int windows) const {
     const std::size_t window = std::size_t(rate / 100);
     double sum = 0;
     const std::size_t begin = std::size_t(firstWindow) * window;
-    const std::size_t end = std::min(samples.size(), begin + std::size_t(windows) * window);
-    for (std::size_t i = begin; i < end; ++i) sum += double(samples[i]) * samples[i];
+    const std::size_t end = std::min(channel.size(), begin + std::size_t(windows) * window);
+    for (std::size_t i = begin; i < end; ++i) sum += double(channel[i]) * channel[i];
     return end > begin ? float(std::sqrt(sum / double(end - begin))) : 0.0f;
   }
 
   // The middle half of a segment, away from its edges.
-  float SegmentLevel(std::pair<int, int> s) const {
-    return Level(s.first + s.second / 4, std::max(1, s.second / 2));
+  float SegmentLevel(std::pair<int, int> s, bool secondChannel = false) const {
+    return Level(secondChannel ? second : samples, s.first + s.second / 4,
+                 std::max(1, s.second / 2));
   }
 
   double Hz(std::pair<int, int> s) const {
@@ -469,6 +475,37 @@ TEST(SoundMix, TheFrequencyChangesThePitch) {
   ASSERT_EQ(segments.size(), 2u);
   EXPECT_NEAR(mix.Hz(segments[0]), 441, 20);
   EXPECT_NEAR(mix.Hz(segments[1]), 882, 40);
+}
+
+TEST(SoundMix, PanMovesASoundToOneSide) {
+  if (testsupport::ChildRun()) {
+    RecordInChild([](const std::string& d) {
+      Sound sound((d + "/tone.wav").c_str());
+      sound.SetPan(1.0f);
+      ASSERT_EQ(sound.Play(), 1);
+      SleepMs(300);
+      sound.Stop();
+      SleepMs(200);
+      sound.SetPan(-1.0f);
+      ASSERT_EQ(sound.Play(), 1);
+      SleepMs(300);
+      sound.Stop();
+      SleepMs(200);
+    });
+    return;
+  }
+  Mix mix;
+  ASSERT_TRUE(RecordedMix("tone.wav", 2.0, mix));
+  ASSERT_FALSE(mix.second.empty());
+  Mix louder = mix;  // either channel, to find where the sound plays
+  for (std::size_t i = 0; i < louder.samples.size(); ++i) {
+    louder.samples[i] = std::max(std::fabs(mix.samples[i]), std::fabs(mix.second[i]));
+  }
+  const auto segments = louder.Segments();
+  ASSERT_EQ(segments.size(), 2u);
+  // Right, then left: the far side is well below the near one.
+  EXPECT_LT(mix.SegmentLevel(segments[0]), 0.25f * mix.SegmentLevel(segments[0], true));
+  EXPECT_LT(mix.SegmentLevel(segments[1], true), 0.25f * mix.SegmentLevel(segments[1]));
 }
 
 }  // namespace
