@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -398,21 +399,25 @@ void RecordInChild(Script script) {
   host::CloseAudioDevice();
 }
 
-TEST(SoundMix, APlayedSoundIsHeardAtItsVolumeAndAStoppedOneIsSilent) {
-  if (testsupport::ChildRun()) {
-    RecordInChild([](const std::string& d) {
-      Sound sound((d + "/tone.wav").c_str());
-      ASSERT_TRUE(sound.IsReady());
+// Child side: plays the 2 s tone twice for 300 ms, 200 ms apart; `before` sets
+// the sound up for each round.
+void PlayToneTwice(const std::function<void(Sound&, int round)>& before) {
+  RecordInChild([&](const std::string& d) {
+    Sound sound((d + "/tone.wav").c_str());
+    ASSERT_TRUE(sound.IsReady());
+    for (int round = 0; round < 2; ++round) {
+      before(sound, round);
       ASSERT_EQ(sound.Play(), 1);
       SleepMs(300);
       sound.Stop();
       SleepMs(200);
-      sound.SetVolume(0.5f);
-      ASSERT_EQ(sound.Play(), 1);
-      SleepMs(300);
-      sound.Stop();
-      SleepMs(300);
-    });
+    }
+  });
+}
+
+TEST(SoundMix, APlayedSoundIsHeardAtItsVolumeAndAStoppedOneIsSilent) {
+  if (testsupport::ChildRun()) {
+    PlayToneTwice([](Sound& sound, int round) { sound.SetVolume(round == 0 ? 1.0f : 0.5f); });
     return;
   }
   Mix mix;
@@ -455,18 +460,7 @@ TEST(SoundMix, ALoopedSoundGoesOnAndAnUnloopedOneEnds) {
 
 TEST(SoundMix, TheFrequencyChangesThePitch) {
   if (testsupport::ChildRun()) {
-    RecordInChild([](const std::string& d) {
-      Sound sound((d + "/tone.wav").c_str());
-      ASSERT_EQ(sound.Play(), 1);
-      SleepMs(300);
-      sound.Stop();
-      SleepMs(200);
-      sound.SetFrequency(44100);
-      ASSERT_EQ(sound.Play(), 1);
-      SleepMs(300);
-      sound.Stop();
-      SleepMs(200);
-    });
+    PlayToneTwice([](Sound& sound, int round) { sound.SetFrequency(round == 0 ? 22050 : 44100); });
     return;
   }
   Mix mix;
@@ -479,19 +473,7 @@ TEST(SoundMix, TheFrequencyChangesThePitch) {
 
 TEST(SoundMix, PanMovesASoundToOneSide) {
   if (testsupport::ChildRun()) {
-    RecordInChild([](const std::string& d) {
-      Sound sound((d + "/tone.wav").c_str());
-      sound.SetPan(1.0f);
-      ASSERT_EQ(sound.Play(), 1);
-      SleepMs(300);
-      sound.Stop();
-      SleepMs(200);
-      sound.SetPan(-1.0f);
-      ASSERT_EQ(sound.Play(), 1);
-      SleepMs(300);
-      sound.Stop();
-      SleepMs(200);
-    });
+    PlayToneTwice([](Sound& sound, int round) { sound.SetPan(round == 0 ? 1.0f : -1.0f); });
     return;
   }
   Mix mix;
