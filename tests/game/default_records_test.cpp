@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/fatal_error.h"
 #include "game/builtin_catalogues.h"
 #include "game/default_records.h"
 #include "game/record_tables.h"
@@ -166,14 +167,14 @@ TEST(DefaultRecords, CatalogueTextsFitAndAreDistinct) {
 }
 
 // The process-wide tables write their files when the program ends through
-// exit, as the fatal-error path does.
+// the fatal-error exit.
 TEST(DefaultRecordsDeathTest, ProcessTablesAreWrittenAtExit) {
   ScratchDir dir;
   EXPECT_EXIT(
       {
         if (chdir(dir.Path().c_str()) != 0) std::exit(2);
         CreateDefaultRecords();
-        std::exit(1);
+        FatalError("VORN: File \"%s\" not found.", "x.tga");
       },
       ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(dir.Read("player.rec").size(), 19004u);
