@@ -168,39 +168,18 @@ void Canvas::Grain(std::uint32_t seed, float cell, float amount, int octaves) {
     }
 }
 
-std::vector<unsigned char> Canvas::Bgra() const {
+// Packs the pixels as bytes in the given channel order (0 r, 1 g, 2 b, 3 a).
+std::vector<unsigned char> Canvas::Pack(std::initializer_list<int> order) const {
   std::vector<unsigned char> out;
-  out.reserve(px_.size() * 4);
-  for (const Rgba& p : px_) {
-    out.push_back(Byte(p.b));
-    out.push_back(Byte(p.g));
-    out.push_back(Byte(p.r));
-    out.push_back(Byte(p.a));
-  }
+  out.reserve(px_.size() * order.size());
+  for (const Rgba& p : px_)
+    for (int ch : order) out.push_back(Byte(ch == 0 ? p.r : ch == 1 ? p.g : ch == 2 ? p.b : p.a));
   return out;
 }
 
-std::vector<unsigned char> Canvas::Rgb() const {
-  std::vector<unsigned char> out;
-  out.reserve(px_.size() * 3);
-  for (const Rgba& p : px_) {
-    out.push_back(Byte(p.r));
-    out.push_back(Byte(p.g));
-    out.push_back(Byte(p.b));
-  }
-  return out;
-}
-
-std::vector<unsigned char> Canvas::Bgr() const {
-  std::vector<unsigned char> out;
-  out.reserve(px_.size() * 3);
-  for (const Rgba& p : px_) {
-    out.push_back(Byte(p.b));
-    out.push_back(Byte(p.g));
-    out.push_back(Byte(p.r));
-  }
-  return out;
-}
+std::vector<unsigned char> Canvas::Bgra() const { return Pack({2, 1, 0, 3}); }
+std::vector<unsigned char> Canvas::Rgb() const { return Pack({0, 1, 2}); }
+std::vector<unsigned char> Canvas::Bgr() const { return Pack({2, 1, 0}); }
 
 std::vector<unsigned char> Canvas::Grey() const {
   std::vector<unsigned char> out;

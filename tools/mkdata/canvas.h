@@ -2,6 +2,7 @@
 // operations the textures, menus and sprites are made of.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace mkdata {
@@ -42,6 +43,7 @@ class Canvas {
   std::vector<unsigned char> Grey() const;  // luminance
 
  private:
+  std::vector<unsigned char> Pack(std::initializer_list<int> order) const;
   int w_, h_;
   std::vector<Rgba> px_;
 };

@@ -170,6 +170,12 @@ float DrawText(Canvas& canvas, float x, float y, const std::string& utf8, const 
   return x - start;
 }
 
+float DrawCentredText(Canvas& canvas, float x, float y, const std::string& utf8, const StripStyle& style) {
+  Canvas scratch(1, 1);
+  float w = DrawText(scratch, 0, -1000, utf8, style);  // measures only
+  return DrawText(canvas, x - w / 2, y, utf8, style);
+}
+
 int CountRuns(const Canvas& strip, int threshold) {
   int runs = 0;
   bool inRun = false;

@@ -37,6 +37,9 @@ char32_t GlyphCodepoint(unsigned char byte);
 // its baseline at y; returns the advance width (0 when the font is missing).
 float DrawText(Canvas& canvas, float x, float y, const std::string& utf8, const StripStyle& style);
 
+// Draws the text centred on x; returns its width.
+float DrawCentredText(Canvas& canvas, float x, float y, const std::string& utf8, const StripStyle& style);
+
 // Counts the glyph runs of a strip's alpha as the fonts measure them at
 // threshold t: runs start above t and end below it.
 int CountRuns(const Canvas& strip, int threshold);

@@ -150,14 +150,11 @@ std::vector<NamedFile> MakeSplash() {
   title.face = Hex(0xFFF0C0);
   title.gradientBottom = Hex(0xE07010);
   title.edge = Hex(0x200800);
-  Canvas scratch(1, 1);
-  float w = DrawText(scratch, 0, -1000, "Краскобой", title);
-  DrawText(picture, 200 - w / 2, 170, "Краскобой", title);
+  DrawCentredText(picture, 200, 170, "Краскобой", title);
   StripStyle sub;
   sub.pixelSize = 16;
   sub.face = Hex(0xFFFFFF);
-  float ws = DrawText(scratch, 0, -1000, "Загрузка...", sub);
-  DrawText(picture, 200 - ws / 2, 260, "Загрузка...", sub);
+  DrawCentredText(picture, 200, 260, "Загрузка...", sub);
   // The window's shape: a rounded panel with splashes breaking its edge.
   alpha.FillRoundRect(20, 20, 380, 280, 30, Hex(0xFFFFFF));
   Noise edge(901);

@@ -209,9 +209,7 @@ std::vector<NamedFile> MakeProductBox() {
   title.face = Hex(0xFFE8A0);
   title.gradientBottom = Hex(0xE06010);
   title.edge = Hex(0x200800);
-  Canvas scratch(1, 1);
-  float w = DrawText(scratch, 0, -1000, "Краскобой", title);
-  DrawText(cover, 128 - w / 2, 140, "Краскобой", title);
+  DrawCentredText(cover, 128, 140, "Краскобой", title);
   cover.FillEllipse(60, 60, 26, 24, Hex(0xD02020));
   cover.FillEllipse(196, 200, 30, 26, Hex(0x2050D0));
   MeshBuilder mb;  // a game box, 20 x 28 x 5

@@ -200,9 +200,7 @@ writers::Bytes MakeBoxBadge() {
   style.pixelSize = 17;
   style.face = Hex(0xFFFFFF);
   style.edge = Hex(0x602000);
-  Canvas scratch(1, 1);
-  float w = DrawText(scratch, 0, -1000, "Новинка!", style);  // measures only
-  DrawText(c, 64 - w / 2, 70, "Новинка!", style);
+  DrawCentredText(c, 64, 70, "Новинка!", style);
   return Tga(c);
 }
 
