@@ -12,8 +12,10 @@
 
 namespace {
 
+// In memory where the system offers it: every table saves (and syncs) its file.
 const std::string& ScratchFile() {
-  static const std::string path = "/tmp/fuzz_record_files_" + std::to_string(getpid()) + ".rec";
+  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                  "/fuzz_record_files_" + std::to_string(getpid()) + ".rec";
   return path;
 }
 
