@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "host/input_script.h"
 #include "host/key_translation.h"
 #include "host/messages.h"
 #include "host/scan_codes.h"
@@ -229,6 +230,7 @@ void StartSdlInput() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    LoadInputScriptFromEnvironment();
   }
   SetEventSource(PumpSdlEvents);
   SetKeyTranslator(TranslateToCharacter);
@@ -246,6 +248,7 @@ void PumpSdlEvents(bool wait) {
       posted = true;
     }
     if (EnsureEvents()) {
+      FeedScriptedInput();
       SDL_Event e;
       while (SDL_PollEvent(&e)) posted = Convert(e, quit) || posted;
     }

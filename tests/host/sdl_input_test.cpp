@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/clock.h"
+#include "host/input_script.h"
 #include "host/key_translation.h"
 #include "host/messages.h"
 #include "host/scan_codes.h"
@@ -246,6 +248,72 @@ TEST_F(SdlInput, WindowCloseQuitAndSignalsArriveAsOneQuitMessage) {
     ASSERT_EQ(host::Fetch(m), 0);
     EXPECT_EQ(m.id, host::kMsgQuit);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputScript, LinesBecomeTimedEventsAndBadLinesAreReported) {
+  std::string errors;
+  const auto events = host::ParseInputScript(
+      "# a comment\n"
+      "900 button left down\n"
+      "500 key Escape down   # trailing comment\n"
+      "800 move 320 240\n"
+      "950 button left up\n"
+      "500 text й\n"
+      "\n"
+      "600 key NoSuchKey down\n"
+      "-5 quit\n"
+      "700 key A sideways\n"
+      "5000 quit\n",
+      errors);
+  using Kind = host::ScriptedEvent::Kind;
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, Kind::Key);  // sorted by time, ties kept in order
+  EXPECT_EQ(events[0].code, SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(events[0].down);
+  EXPECT_EQ(events[1].kind, Kind::Text);
+  EXPECT_EQ(events[1].text, "й");
+  EXPECT_EQ(events[2].kind, Kind::Move);
+  // The first button press comes before any move: at (0, 0); the release where the pointer went.
+  EXPECT_EQ(events[3].kind, Kind::Button);
+  EXPECT_EQ(events[3].atMs, 900u);
+  EXPECT_EQ(events[3].x, 0);
+  EXPECT_EQ(events[4].x, 320);
+  EXPECT_EQ(events[4].y, 240);
+  EXPECT_FALSE(events[4].down);
+  EXPECT_EQ(events[5].kind, Kind::Quit);
+  EXPECT_NE(errors.find("line 8"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("line 9"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("line 10"), std::string::npos) << errors;
+}
+
+TEST_F(SdlInput, ScriptedEventsArriveWhenTheirTimeComes) {
+  host::InstallManualClock(1000);
+  std::string errors;
+  host::SetInputScript(host::ParseInputScript(
+      "0 key Q down\n0 text й\n100 key Q up\n150 move 10 20\n150 button right down\n200 quit\n",
+      errors));
+  auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyDown);
+  EXPECT_EQ(Character(messages[0]), 0xE9);
+  host::AdvanceManualClock(99);
+  EXPECT_TRUE(TakeAll().empty());
+  host::AdvanceManualClock(60);
+  messages = TakeAll();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyUp);
+  EXPECT_EQ(messages[2].id, host::kMsgRButtonDown);
+  EXPECT_EQ(messages[2].x, 10);
+  EXPECT_EQ(messages[2].y, 20);
+  host::AdvanceManualClock(50);
+  host::Message m;
+  EXPECT_EQ(host::Fetch(m), 0);
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "host/input_script.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/clock.h"
+
+namespace host {
+namespace {
+
+struct Script {
+  std::vector<ScriptedEvent> events;
+  std::size_t next = 0;
+  bool started = false;
+  std::uint32_t startMs = 0;
+};
+
+Script& TheScript() {
+  static Script script;
+  return script;
+}
+
+bool ParseDown(const std::string& word, bool& down) {
+  down = word == "down";
+  return down || word == "up";
+}
+
+bool ParseLine(const std::string& line, ScriptedEvent& e) {
+  std::istringstream in(line);
+  long long at = -1;
+  std::string kind;
+  if (!(in >> at >> kind) || at < 0 || at > 0xFFFFFFFFll) return false;
+  e.atMs = std::uint32_t(at);
+  std::string word, state;
+  if (kind == "key") {
+    e.kind = ScriptedEvent::Kind::Key;
+    if (!(in >> word >> state) || !ParseDown(state, e.down)) return false;
+    e.code = SDL_GetScancodeFromName(word.c_str());
+    return e.code != SDL_SCANCODE_UNKNOWN;
+  }
+  if (kind == "text") {
+    e.kind = ScriptedEvent::Kind::Text;
+    in >> std::ws;
+    std::getline(in, e.text);
+    return !e.text.empty() && e.text.size() < sizeof(SDL_TextInputEvent::text);
+  }
+  if (kind == "move") {
+    e.kind = ScriptedEvent::Kind::Move;
+    return bool(in >> e.x >> e.y);
+  }
+  if (kind == "button") {
+    e.kind = ScriptedEvent::Kind::Button;
+    if (!(in >> word >> state) || !ParseDown(state, e.down)) return false;
+    e.code = word == "left"     ? SDL_BUTTON_LEFT
+             : word == "right"  ? SDL_BUTTON_RIGHT
+             : word == "middle" ? SDL_BUTTON_MIDDLE
+                                : 0;
+    return e.code != 0;
+  }
+  if (kind == "quit") {
+    e.kind = ScriptedEvent::Kind::Quit;
+    return true;
+  }
+  return false;
+}
+
+void Push(const ScriptedEvent& s) {
+  SDL_Event e{};
+  switch (s.kind) {
+    case ScriptedEvent::Kind::Key:
+      e.type = s.down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = s.down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = SDL_Scancode(s.code);
+      e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(s.code));
+      break;
+    case ScriptedEvent::Kind::Text:
+      e.type = SDL_TEXTINPUT;
+      std::memcpy(e.text.text, s.text.c_str(), s.text.size() + 1);
+      break;
+    case ScriptedEvent::Kind::Move:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = s.x;
+      e.motion.y = s.y;
+      break;
+    case ScriptedEvent::Kind::Button:
+      e.type = s.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = std::uint8_t(s.code);
+      e.button.state = s.down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = s.x;
+      e.button.y = s.y;
+      break;
+    case ScriptedEvent::Kind::Quit:
+      e.type = SDL_QUIT;
+      break;
+  }
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+std::vector<ScriptedEvent> ParseInputScript(std::string_view script, std::string& errors) {
+  std::vector<ScriptedEvent> out;
+  std::istringstream in{std::string(script)};
+  std::string line;
+  int number = 0;
+  int lastX = 0, lastY = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    ScriptedEvent e;
+    if (!ParseLine(line, e)) {
+      errors += "input script line " + std::to_string(number) + ": " + line + "\n";
+      continue;
+    }
+    // Buttons are pressed where the pointer was last moved to.
+    if (e.kind == ScriptedEvent::Kind::Move) lastX = e.x, lastY = e.y;
+    if (e.kind == ScriptedEvent::Kind::Button) e.x = lastX, e.y = lastY;
+    out.push_back(std::move(e));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.atMs < b.atMs; });
+  return out;
+}
+
+void LoadInputScriptFromEnvironment() {
+  const char* path = std::getenv("MARKSPLAT_INPUT_SCRIPT");
+  if (!path || !*path) return;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "marksplat: cannot read the input script %s\n", path);
+    return;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string errors;
+  SetInputScript(ParseInputScript(text.str(), errors));
+  if (!errors.empty()) std::fputs(errors.c_str(), stderr);
+}
+
+void FeedScriptedInput() {
+  Script& script = TheScript();
+  if (script.next >= script.events.size()) return;
+  const std::uint32_t now = TickMs();
+  if (!script.started) {
+    script.started = true;
+    script.startMs = now;
+  }
+  while (script.next < script.events.size() &&
+         now - script.startMs >= script.events[script.next].atMs) {
+    Push(script.events[script.next++]);
+  }
+}
+
+bool ScriptedInputPending() { return TheScript().next < TheScript().events.size(); }
+
+void SetInputScript(std::vector<ScriptedEvent> events) {
+  Script& script = TheScript();
+  script.events = std::move(events);
+  script.next = 0;
+  script.started = false;
+}
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// Scripted input for headless runs: when MARKSPLAT_INPUT_SCRIPT names a file,
+// its events are fed to SDL as if the user made them, at their time after the
+// first message pump. One event a line, '#' starts a comment:
+//
+//   500 key Escape down      (SDL key names: A, Space, F12, Left, Return, ...)
+//   500 text й               (text input of the key pressed just before)
+//   600 key Escape up
+//   800 move 320 240         (positions in the 640 x 480 screen)
+//   900 button left down     (left, right, middle; down or up)
+//   5000 quit
+//
+// Lines that do not parse are reported on standard error and skipped.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct ScriptedEvent {
+  std::uint32_t atMs = 0;
+  enum class Kind { Key, Text, Move, Button, Quit } kind = Kind::Quit;
+  int code = 0;       // SDL scancode (Key) or SDL button (Button)
+  bool down = false;  // Key, Button
+  int x = 0, y = 0;   // Move, Button
+  std::string text;   // Text (UTF-8)
+};
+
+// Parses a script; `errors` receives one line per refused line.
+std::vector<ScriptedEvent> ParseInputScript(std::string_view script, std::string& errors);
+
+// Loads the script named by MARKSPLAT_INPUT_SCRIPT (nothing when unset).
+void LoadInputScriptFromEnvironment();
+
+// Pushes the events whose time has come to SDL's queue; the clock starts at
+// the first call. Called by the SDL event pump.
+void FeedScriptedInput();
+
+// True while scripted events wait.
+bool ScriptedInputPending();
+
+// Replaces the script (tests); the clock starts again at the next feed.
+void SetInputScript(std::vector<ScriptedEvent> events);
+
+}  // namespace host
