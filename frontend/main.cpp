@@ -8,9 +8,9 @@
 #include "platform/system_info.h"
 
 int main() {
-  // System information and the argument vector come first; no command-line
-  // option is read.
-  auto* info = new SystemInfo;
+  // System information and the argument vector come first and live to the
+  // end of the process; no command-line option is read.
+  static SystemInfo* info = new SystemInfo;
   info->argv = ParseCommandLine(&info->argc, nullptr);
   SetConsoleCaption(W1251("Краскобой"));
   GetMainWindow();
