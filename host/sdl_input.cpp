@@ -230,6 +230,8 @@ void StartSdlInput() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // Any later SDL start-up (renderer, joystick) keeps these handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     LoadInputScriptFromEnvironment();
   }
   SetEventSource(PumpSdlEvents);
