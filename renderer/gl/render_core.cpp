@@ -24,6 +24,7 @@ RenderCore::RenderCore() = default;
 RenderCore::~RenderCore() { Close(); }
 
 bool RenderCore::Open(int width, int height, const char* title) {
+    Close();  // a second Open starts over with a fresh context
     if (!window_.Open(width, height, title)) return false;
     batch_.Reset(height);
     view_.SetViewport({0, 0, width, height});
@@ -128,8 +129,8 @@ DrawState RenderCore::Base3D(const Surface& s) const {
     st.depthWrite = !sky_ && !s.deferred;
     st.fog = fog_.enabled;
     if (st.fog) {
-        st.fogStart = 0.5f * view_.Far();
-        st.fogEnd = view_.Far();
+        st.fogStart = fog_.start * view_.Far();
+        st.fogEnd = fog_.end * view_.Far();
         std::memcpy(st.fogColour, fog_.colour, sizeof st.fogColour);
     }
     return st;
@@ -257,8 +258,8 @@ GpuVertex RenderCore::Immediate(const Surface& s, const VertexRef& v, bool scree
 void RenderCore::EmitPolygon(const Surface& s, const GpuVertex* v, int count, bool screen) {
     if (count < 3) return;
     // A fan of triangles over the polygon's corners.
-    std::vector<GpuVertex> tris;
-    tris.reserve(static_cast<std::size_t>(count - 2) * 3);
+    std::vector<GpuVertex>& tris = fan_;
+    tris.clear();
     for (int i = 1; i + 1 < count; ++i) {
         tris.push_back(v[0]);
         tris.push_back(v[i]);

@@ -51,6 +51,7 @@ struct VertexRef {
 struct FogInfo {
     float colour[3] = {0.5f, 0.5f, 0.5f};
     bool enabled = false;
+    float start = 0.5f, end = 1.0f;  // linear fog range as fractions of the far distance
 };
 
 class RenderCore {
@@ -147,6 +148,7 @@ private:
     std::vector<StoredVertex> pending_;
     std::vector<CachedVertex> cache_;
     std::vector<GpuVertex> scratch_;
+    std::vector<GpuVertex> fan_;
 };
 
 }  // namespace glr
