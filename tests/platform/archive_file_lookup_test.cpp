@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/text1251.h"
 #include "platform/file_lookup.h"
 #include "platform/lstream.h"
 #include "tests/platform/archive_scratch.h"
@@ -42,6 +43,9 @@ TEST(FileLookupTest, PlainStreamsFindLooseFilesByTheirLinuxNames) {
   EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), TextBytes("splash"));
   lstream missing("data/mnu/splasha.jpg");
   EXPECT_FALSE(missing.IsOpen());
+  // Paths are 1251 bytes; their files carry UTF-8 names.
+  writers::WriteFileBytes("Данные/Файл.txt", TextBytes("cyrillic"));
+  EXPECT_EQ(ReadPath(W1251("Данные\\Файл.txt")), TextBytes("cyrillic"));
   // A directory is not a file.
   lstream directory("data/mnu");
   EXPECT_FALSE(directory.IsOpen());

@@ -207,7 +207,7 @@ TEST(ArchiveStreamTest, HeaderTextsOfAnyLengthAreFound) {
     SCOPED_TRACE(n);
     ArchiveWriterOptions options;
     options.headerText = std::string(n, 'h');
-    const std::string name = "h" + std::to_string(n) + ".dat";
+    const std::string name = std::to_string(n) + ".dat";
     MakeArchive(name, {Entry("x", TextBytes("found"))}, options);
     EXPECT_EQ(FindArchiveSignature(name.c_str()), n + 17);
     EXPECT_EQ(ReadPath((name + "/x").c_str()), TextBytes("found"));
