@@ -109,14 +109,23 @@ void Batcher::Flush() {
     glVertexPointer(4, GL_FLOAT, stride, &v->x);
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, stride, &v->r);
+    // Second coordinates and the fog coordinate only travel when used.
     Gl().ClientActiveTexture(GL_TEXTURE1);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, &v->u1);
+    if (current_.tex1) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, &v->u1);
+    } else {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
     Gl().ClientActiveTexture(GL_TEXTURE0);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, &v->u0);
-    glEnableClientState(GL_FOG_COORD_ARRAY);
-    Gl().FogCoordPointer(GL_FLOAT, stride, &v->fog);
+    if (current_.fog) {
+        glEnableClientState(GL_FOG_COORD_ARRAY);
+        Gl().FogCoordPointer(GL_FLOAT, stride, &v->fog);
+    } else {
+        glDisableClientState(GL_FOG_COORD_ARRAY);
+    }
     glDrawArrays(current_.primitive, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
 }

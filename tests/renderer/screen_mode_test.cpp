@@ -23,6 +23,33 @@ TEST_F(CoreTest, ScreenQuadsLandInPixelsAndKeepSubmissionOrder) {
     ExpectRgb(99, 51, 0, 0, 0);
 }
 
+TEST_F(CoreTest, ImmediatePrimitivesCopyEachVertex) {
+    core.SetRenderState(2, 0);
+    core.SetMaterial(Plain(1, 1, 1));
+    // One vertex record reused for every corner, as callers do.
+    const float corners[4][2] = {{10, 10}, {110, 10}, {110, 60}, {10, 60}};
+    auto feed = [&](int primitive, int n, const float (*xy)[2], float r, float g, float b) {
+        core.Begin(primitive);
+        for (int i = 0; i < n; ++i) {
+            TestVertex v(xy[i][0], xy[i][1], 0, r, g, b);
+            const VertexRef ref = v.Ref();
+            core.Vertex(&ref);
+        }
+        core.Vertex(nullptr);
+    };
+    feed(7, 4, corners, 0, 1, 0);                        // a quad
+    const float line[2][2] = {{0, 200.5f}, {640, 200.5f}};
+    feed(2, 2, line, 1, 0, 0);                           // a line pair
+    const float strip[3][2] = {{300.5f, 300}, {300.5f, 400}, {300.5f, 300}};
+    feed(3, 3, strip, 0, 0, 1);                          // a strip, closed by the caller
+    feed(9, 4, corners, 1, 1, 1);                        // no such primitive: nothing
+    core.SetRenderState(2, 1);
+    Present();
+    ExpectRgb(60, 30, 0, 1, 0);
+    ExpectRgb(320, 200, 1, 0, 0);
+    ExpectRgb(300, 350, 0, 0, 1);
+}
+
 struct BlendCase {
     int src, dst;
     float r, g, b;  // expected over the background (0.2, 0.4, 0.6) with alpha 1
