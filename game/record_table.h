@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -48,7 +49,7 @@ class RecordTable {
   // grows the table to index + 1 rows, the new rows zero-filled. A negative
   // index, or a table that cannot grow, changes nothing (false).
   bool Set(int index, const Record& record) {
-    if (index < 0) return false;
+    if (index < 0 || index == std::numeric_limits<int>::max()) return false;
     Record copy = record;  // the record may be a row of this table
     if (index >= count_ && !Grow(index + 1)) return false;
     records_[std::size_t(index)] = copy;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "game/key_map.h"
@@ -42,6 +43,7 @@ TEST(RecordTable, GetAndSetBoundsAndGrowth) {
   EXPECT_EQ(table.Get(-1), nullptr);
   EXPECT_EQ(table.Get(11), nullptr);
   EXPECT_FALSE(table.Set(-1, Player("neg", 0, 0, 0)));
+  EXPECT_FALSE(table.Set(std::numeric_limits<int>::max(), Player("max", 0, 0, 0)));
   EXPECT_EQ(RecordCount(table), 11);
 
   // A row of the table itself may be stored beyond its end.
