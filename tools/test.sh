@@ -32,20 +32,22 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARKSPLAT_FUZZ=ON >/dev/null
 ninja -C build/fuzz -j "$jobs"
 shopt -s nullglob
-targets=(build/fuzz/bin/fuzz_*)
+targets=("$root"/build/fuzz/bin/fuzz_*)
 pids=()
+fuzz_failed=0
+fuzz_jobs=$(( jobs > 1 ? jobs / 2 : 1 ))  # each target may take up to 2 GB
 for t in "${targets[@]}"; do
   name=$(basename "$t")
-  mkdir -p "build/fuzz/corpus/$name"
-  ( "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-      "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1 \
+  # Absolute paths: a target may change its working directory.
+  corpus="$root/build/fuzz/corpus/$name" log="$root/build/fuzz/$name.log"
+  mkdir -p "$corpus"
+  ( "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$corpus" >"$log" 2>&1 \
     && echo "fuzz $name: clean" \
-    || { echo "fuzz $name: FAILED"; tail -n 40 "build/fuzz/$name.log"; exit 1; } ) &
+    || { echo "fuzz $name: FAILED"; tail -n 40 "$log"; exit 1; } ) &
   pids+=($!)
   # Keep the machine's cores busy but not oversubscribed.
-  if [ ${#pids[@]} -ge "$jobs" ]; then wait "${pids[0]}"; pids=("${pids[@]:1}"); fi
+  if [ ${#pids[@]} -ge "$fuzz_jobs" ]; then wait "${pids[0]}" || fuzz_failed=1; pids=("${pids[@]:1}"); fi
 done
-fuzz_failed=0
 for p in "${pids[@]}"; do wait "$p" || fuzz_failed=1; done
 [ "$fuzz_failed" -eq 0 ] || { echo "fuzzing found a fault"; exit 1; }
 echo "${#targets[@]} fuzz targets ran clean"
