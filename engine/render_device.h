@@ -13,9 +13,8 @@
 //   Mesh with its faces and vertices, Texture, LightNode, FogBlock,
 //   TexturedQuad) are read during the call and never kept, except where an
 //   operation says otherwise (SetMaterial). Their layouts are pinned in their
-//   own headers (engine/material.h, engine/mesh.h, engine/texture.h,
-//   engine/scene/light_node.h, engine/fog_block.h, engine/textured_quad.h and
-//   the math types), which a module includes to read their named fields.
+//   own headers, included here (LightNode: engine/scene/light_node.h), so a
+//   module reads their named fields.
 // - Screen coordinates are pixels of the opened size (640 x 480), x right,
 //   y down, (0, 0) the top-left corner.
 // - Camera space is left-handed: X right, Y up, Z forward (into the screen).
@@ -24,17 +23,17 @@
 #pragma once
 #include <cstdint>
 
-// The records handed over by address, defined in their own headers.
-struct Vec3;
-struct Matrix4;
-struct RenderVertex;
-class Image;
-class Material;
-class Mesh;
-class Texture;
+#include "engine/fog_block.h"
+#include "engine/material.h"
+#include "engine/math/matrix4.h"
+#include "engine/math/render_vertex.h"
+#include "engine/math/vec3.h"
+#include "engine/mesh.h"
+#include "engine/texture.h"
+#include "engine/textured_quad.h"
+#include "platform/image.h"
+
 class LightNode;
-struct FogBlock;
-class TexturedQuad;
 class TextureManager;
 
 // Clear flags of RenderDevice::Clear.
@@ -224,12 +223,6 @@ class RenderDevice {
   RenderDevice() = default;
   ~RenderDevice() = default;  // the module deletes its own device
 };
-
-// Texture flags (Texture::flags), read by the module at Create.
-inline constexpr std::uint32_t kTexBilinear = 1u;  // bit 0: bilinear filtering
-inline constexpr std::uint32_t kTexMipChain = 2u;  // bit 1: the pixels hold a mip chain
-inline constexpr std::uint32_t kTexClampU = 4u;    // bit 2: clamp u (else repeat)
-inline constexpr std::uint32_t kTexClampV = 8u;    // bit 3: clamp v (else repeat)
 
 // The texture store of a device (RenderDevice::textureManager).
 // The module keeps its own table of device textures keyed by the Texture
