@@ -13,8 +13,7 @@
 //   Mesh with its faces and vertices, Texture, LightNode, FogBlock,
 //   TexturedQuad) are read during the call and never kept, except where an
 //   operation says otherwise (SetMaterial). Their layouts are pinned in their
-//   own headers, included here (LightNode: engine/scene/light_node.h), so a
-//   module reads their named fields.
+//   own headers, included here, so a module reads their named fields.
 // - Screen coordinates are pixels of the opened size (640 x 480), x right,
 //   y down, (0, 0) the top-left corner.
 // - Camera space is left-handed: X right, Y up, Z forward (into the screen).
@@ -29,11 +28,11 @@
 #include "engine/math/render_vertex.h"
 #include "engine/math/vec3.h"
 #include "engine/mesh.h"
+#include "engine/scene/light_node.h"
 #include "engine/texture.h"
 #include "engine/textured_quad.h"
 #include "platform/image.h"
 
-class LightNode;
 class TextureManager;
 
 // Clear flags of RenderDevice::Clear.
