@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/fatal_error.h"
 #include "engine/render_device.h"
@@ -23,6 +24,27 @@ std::int32_t Log2(std::int32_t side) {
 }
 
 const char* Printable(const char* text) { return text != nullptr ? text : "NULL"; }
+
+// The palette index of the smallest squared distance to (r, g, b); the first
+// of equals wins. entry(i, c) reads channel c of palette entry i.
+template <typename Entry>
+std::uint8_t NearestEntry(const Entry& entry, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  const std::int32_t want[3] = {std::int32_t(r), std::int32_t(g), std::int32_t(b)};
+  int best = 0;
+  std::int32_t bestDistance = -1;
+  for (int i = 0; i < 256; ++i) {
+    std::int32_t d = 0;
+    for (int c = 0; c < 3; ++c) {
+      const std::int32_t diff = want[c] - entry(i, c);
+      d += diff * diff;
+    }
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
 }  // namespace
 
 std::int32_t MipChainTexels(std::int32_t sizeLevel) {
@@ -147,6 +169,7 @@ void Texture::BuildMipChain() {
   auto entry = [&](int index, int c) {
     return palette != nullptr ? palette[index * 3 + c] : static_cast<std::uint8_t>(index);
   };
+  std::unordered_map<std::uint32_t, std::uint8_t> nearest;  // averaged colour -> index
   std::uint8_t* block = new std::uint8_t[static_cast<std::size_t>(total)];
   std::memcpy(block, pixels, static_cast<std::size_t>(level0));
   std::uint8_t* out = block + level0;
@@ -156,24 +179,15 @@ void Texture::BuildMipChain() {
       for (std::int32_t x = 0; x < n; ++x) {
         std::uint32_t sum[3] = {0, 0, 0};
         for (std::int32_t sy = 0; sy < cell; ++sy) {
-          const std::uint8_t* row = pixels + static_cast<std::size_t>(y * cell + sy) * side + x * cell;
+          const std::uint8_t* row =
+              pixels + static_cast<std::size_t>(y * cell + sy) * side + x * cell;
           for (std::int32_t sx = 0; sx < cell; ++sx)
             for (int c = 0; c < 3; ++c) sum[c] += entry(row[sx], c);
         }
-        int best = 0;
-        std::int32_t bestDistance = -1;
-        for (int i = 0; i < 256; ++i) {
-          std::int32_t d = 0;
-          for (int c = 0; c < 3; ++c) {
-            const std::int32_t diff = static_cast<std::int32_t>(sum[c] >> (2 * k)) - entry(i, c);
-            d += diff * diff;
-          }
-          if (bestDistance < 0 || d < bestDistance) {
-            bestDistance = d;
-            best = i;
-          }
-        }
-        *out++ = static_cast<std::uint8_t>(best);
+        const std::uint32_t r = sum[0] >> (2 * k), g = sum[1] >> (2 * k), b = sum[2] >> (2 * k);
+        auto [slot, added] = nearest.try_emplace(r << 16 | g << 8 | b, 0);
+        if (added) slot->second = NearestEntry(entry, r, g, b);
+        *out++ = slot->second;
       }
   }
   delete[] pixels;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/material.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -251,6 +252,31 @@ TEST(MeshTest, MaterialsInFirstUseOrderEndAtAFaceWithout) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list[0], nullptr);
   delete[] list;
+}
+
+TEST(MeshTest, DebugNormalsAreLinePairsInTheGivenColour) {
+  Mesh mesh(3, 1);
+  mesh.vertices[0].position = Vec3(0, 0, 0);
+  mesh.vertices[1].position = Vec3(3, 0, 0);
+  mesh.vertices[2].position = Vec3(0, 3, 0);
+  SetFace(mesh, 0, 0, 1, 2);
+  mesh.ComputeNormals();
+  EXPECT_EQ(mesh.DrawFaceNormals(nullptr, Vec3(1, 1, 1), 1.0f), 0);
+
+  RecordingDevice device;
+  ASSERT_EQ(mesh.DrawFaceNormals(&device, Vec3(0.5f, 0.5f, 0.9f), 2.0f), 1);
+  EXPECT_EQ(device.Texts({"SetMaterial"}),
+            (std::vector<std::string>{"Begin(2)", "Vertex(1, 1, 0)", "Vertex(1, 1, 2)",
+                                      "Vertex(null)"}));
+  const RenderVertex& v = device.calls[2].vertices[0];
+  EXPECT_EQ(v.b, 0.9f);
+  EXPECT_EQ(v.a, 0.0f);
+  EXPECT_EQ(device.calls[0].material.shading, 2);  // a default material
+
+  device.ClearCalls();
+  ASSERT_EQ(mesh.DrawVertexNormals(&device, Vec3(1, 0.4f, 0.4f), 1.0f), 1);
+  EXPECT_EQ(device.Count("Begin"), 3);
+  EXPECT_EQ(device.Texts()[3], "Vertex(0, 0, 1)");
 }
 
 TEST(FaceTest, FixTextureWrapLiftsTheLowSideOfASeam) {

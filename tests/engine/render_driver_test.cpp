@@ -8,7 +8,7 @@ namespace {
 
 TEST(RenderDriverTest, AWorkingModuleHandsOutItsDevice) {
   RenderDriver driver("test_module_working.so");
-  ASSERT_TRUE(driver.IsOk());
+  ASSERT_TRUE(driver.IsOk()) << host::ModuleError();
   EXPECT_FLOAT_EQ(driver.version, 1.5f);
   EXPECT_STREQ(driver.driverName.CStr(), "Test driver");
   EXPECT_STREQ(driver.fileName.CStr(), "test_module_working.so");
