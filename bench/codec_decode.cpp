@@ -1,0 +1,142 @@
+// Decode speed of the image codecs beside stb_image on the same files, at
+// 640 x 480 and 256 x 256. The files are written by ImageMagick from a
+// picture made here (PCX has no stb_image counterpart).
+#include <benchmark/benchmark.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/bmp.h"
+#include "platform/codecs/gif.h"
+#include "platform/codecs/jpeg_decoder.h"
+#include "platform/codecs/pcx.h"
+#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/tga.h"
+
+namespace {
+
+struct Format {
+  const char* name;
+  const char* convertTo;  // ImageMagick output type and options
+};
+
+const Format kFormats[] = {
+    {"bmp", "-type TrueColor bmp3:"}, {"tga", "-type TrueColor -compress RLE -orient TopLeft tga:"},
+    {"pcx", "-type TrueColor pcx:"},  {"gif", "gif:"},
+    {"png", "png24:"},                {"jpeg", "-quality 90 jpg:"},
+};
+
+// A photograph-like picture: smooth gradients with some fine texture.
+std::vector<uint8_t> Picture(int w, int h) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  uint32_t noise = 12345;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int n = static_cast<int>((noise >> 16) & 15) - 8;
+      uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<uint8_t>(std::clamp(x * 255 / w + n, 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(y * 255 / h + n, 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(((x / 40 + y / 40) & 1) * 160 + 40 + n, 0, 255));
+    }
+  }
+  return rgb;
+}
+
+// The file for one format and size, made once.
+const std::vector<uint8_t>& File(const std::string& format, int w, int h) {
+  static std::map<std::string, std::vector<uint8_t>> files;
+  const std::string key = format + std::to_string(w);
+  auto found = files.find(key);
+  if (found != files.end()) return found->second;
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string in = (dir / ("bench-codec-" + std::to_string(w) + ".ppm")).string();
+  const std::string out = (dir / ("bench-codec-" + key)).string();
+  {
+    std::ofstream ppm(in, std::ios::binary);
+    ppm << "P6\n" << w << " " << h << "\n255\n";
+    const std::vector<uint8_t> rgb = Picture(w, h);
+    ppm.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  }
+  std::string options;
+  for (const Format& f : kFormats) {
+    if (format == f.name) options = f.convertTo;
+  }
+  const size_t colon = options.rfind(' ');
+  const std::string command = "convert " + in + " " + (colon == std::string::npos ? "" : options.substr(0, colon)) +
+                              " " + options.substr(colon + 1) + out;
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not run: %s\n", command.c_str());
+  std::ifstream file(out, std::ios::binary);
+  auto& bytes = files[key];
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+  return bytes;
+}
+
+bool DecodeOurs(const std::string& format, const std::vector<uint8_t>& file) {
+  DecodedImage image;
+  if (format == "bmp") return BmpDecode(file.data(), file.size(), image);
+  if (format == "tga") return TgaDecode(file.data(), file.size(), image);
+  if (format == "pcx") return PcxDecode(file.data(), file.size(), image);
+  if (format == "gif") return GifDecode(file.data(), file.size(), image);
+  if (format == "png") {
+    const PngOptions options;
+    return PngDecodeMemory(&options, file.data(), file.size()) && PngTakeResultPixels();
+  }
+  const JpegOptions options;
+  return JpegDecodeMemory(&options, file.data(), file.size()) && JpegTakeResultPixels();
+}
+
+void Ours(benchmark::State& state, std::string format, int w, int h) {
+  const std::vector<uint8_t>& file = File(format, w, h);
+  for (auto _ : state) {
+    if (!DecodeOurs(format, file)) {
+      state.SkipWithError("decode failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h);
+}
+
+void Stb(benchmark::State& state, std::string format, int w, int h) {
+  const std::vector<uint8_t>& file = File(format, w, h);
+  for (auto _ : state) {
+    int x, y, n;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &x, &y, &n, 0);
+    if (!pixels) {
+      state.SkipWithError("stb_image failed");
+      break;
+    }
+    stbi_image_free(pixels);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h);
+}
+
+int RegisterAll() {
+  for (const Format& f : kFormats) {
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{256, 256}}) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      benchmark::RegisterBenchmark(("Ours/" + std::string(f.name) + "/" + size).c_str(), Ours, std::string(f.name), w, h);
+      if (std::string(f.name) != "pcx") {
+        benchmark::RegisterBenchmark(("Stb/" + std::string(f.name) + "/" + size).c_str(), Stb, std::string(f.name), w, h);
+      }
+    }
+  }
+  return 0;
+}
+
+const int registered = RegisterAll();
+
+}  // namespace

@@ -1,0 +1,19 @@
+// Windows bitmap decoding and encoding over bytes in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/codecs/decoded_image.h"
+#include "platform/codecs/image_view.h"
+
+// File header (14 bytes) plus information header (40 bytes).
+inline constexpr size_t kBmpHeaderBytes = 54;
+
+// Decodes an uncompressed bitmap of 1, 4, 8, 16, 24 or 32 bits; false on
+// anything malformed or truncated.
+bool BmpDecode(const uint8_t* data, size_t size, DecodedImage& out);
+// Encodes formats 8 (with palette: 8 bits), 15, 16, 24 and 32 (24 bits);
+// false for any other format or a format-8 image without palette.
+bool BmpEncode(const ImageView& image, std::vector<uint8_t>& out);

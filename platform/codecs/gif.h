@@ -1,0 +1,12 @@
+// GIF87a and GIF89a images, LZW-decoded into format 8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/codecs/decoded_image.h"
+
+// Decodes the last image of the file with its local or the global colour
+// table (a file without any gets a grey ramp); rows stay in data order. A
+// truncated or corrupt image fails.
+bool GifDecode(const uint8_t* data, size_t size, DecodedImage& out);

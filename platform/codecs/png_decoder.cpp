@@ -1,0 +1,151 @@
+#include "platform/codecs/png_decoder.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/codecs/decoded_image.h"
+
+namespace {
+
+struct PngResult {
+  std::unique_ptr<uint8_t[]> pixels;
+  int32_t width = 0, height = 0, bytesPerPixel = 0, format = 0, warnings = 0;
+};
+
+// The memory the read function serves from.
+struct PngCursor {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t offset = 0;
+};
+
+PngResult& Result() {
+  static PngResult result;
+  return result;
+}
+
+PngCursor& Cursor() {
+  static PngCursor cursor;
+  return cursor;
+}
+
+}  // namespace
+
+void PngMemoryRead(png_structp png, png_bytep out, size_t count) {
+  PngCursor& c = Cursor();
+  if (count > c.size - c.offset) png_error(png, "read past end");
+  std::memcpy(out, c.data + c.offset, count);
+  c.offset += count;
+}
+
+void PngCountWarning(png_structp, png_const_charp) { ++Result().warnings; }
+
+// libpng's errors end the decode silently.
+void PngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+namespace {
+
+// Runs the decode once libpng's structures exist; libpng errors come back to
+// the setjmp here. Only plain pointers live across it.
+bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, PngResult& result) {
+  uint8_t* volatile pixels = nullptr;
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    delete[] pixels;
+    delete[] rows;
+    return false;
+  }
+  png_set_read_fn(png, nullptr, PngMemoryRead);
+  png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+  if (!DecodedSizeAllowed(width, height)) png_error(png, "too large");
+
+  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  const bool grey = (colourType & PNG_COLOR_MASK_COLOR) == 0;
+  const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+  const float bg[3] = {options.backgroundRed, options.backgroundGreen, options.backgroundBlue};
+  const bool composite = bg[0] != 0.0f || bg[1] != 0.0f || bg[2] != 0.0f;
+
+  png_set_strip_16(png);
+  png_set_packing(png);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (grey && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (hasTrns) png_set_tRNS_to_alpha(png);
+  if (composite) {
+    png_color_16 colour{};
+    auto scale = [](float v) { return static_cast<png_uint_16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    colour.red = scale(bg[0]);
+    colour.green = scale(bg[1]);
+    colour.blue = scale(bg[2]);
+    colour.gray = colour.green;
+    png_set_background(png, &colour, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+  }
+  double fileGamma = 0.45;
+  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 0.45;
+  png_set_gamma(png, options.screenGamma == 0.0f ? 1.7 : options.screenGamma, fileGamma);
+  png_set_bgr(png);
+  // Grey with alpha arrives as B, G, R, A like every colour file.
+  const bool greyToColour = grey && alpha;
+  if (greyToColour) png_set_gray_to_rgb(png);
+  // Three colour samples get a fourth, opaque byte.
+  if ((!grey || greyToColour) && (!alpha || composite)) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  const int channels = png_get_channels(png, info);
+  if (channels != 1 && channels != 4) png_error(png, "unexpected layout");
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (rowBytes != size_t{width} * static_cast<size_t>(channels)) png_error(png, "unexpected row size");
+  const size_t bytes = rowBytes * height;
+  pixels = new (std::nothrow) uint8_t[bytes];
+  rows = new (std::nothrow) png_bytep[height];
+  if (!pixels || !rows) png_error(png, "out of memory");
+  std::memset(pixels, 0, bytes);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + rowBytes * y;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+
+  delete[] rows;
+  result.pixels.reset(pixels);
+  result.width = static_cast<int32_t>(width);
+  result.height = static_cast<int32_t>(height);
+  result.bytesPerPixel = channels;
+  result.format = channels == 1 ? 9 : 32;
+  return true;
+}
+
+}  // namespace
+
+int PngDecodeMemory(const PngOptions* options, const uint8_t* buffer, size_t size) {
+  PngResult& result = Result();
+  result = PngResult();
+  if (!options || options->size != 24 || !buffer || size == 0) return 0;
+  if (size < 8 || png_sig_cmp(buffer, 0, 8) != 0) return 0;
+  Cursor() = PngCursor{buffer, size, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilentError, PngCountWarning);
+  if (!png) return 0;
+  png_infop info = png_create_info_struct(png);
+  bool ok = info && PngDecodeInto(png, info, *options, result);
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  Cursor() = PngCursor();
+  if (!ok) {
+    const int32_t warnings = result.warnings;
+    result = PngResult();
+    result.warnings = warnings;
+  }
+  return ok ? 1 : 0;
+}
+
+uint8_t* PngResultPixels() { return Result().pixels.get(); }
+std::unique_ptr<uint8_t[]> PngTakeResultPixels() { return std::move(Result().pixels); }
+int32_t PngResultWidth() { return Result().width; }
+int32_t PngResultHeight() { return Result().height; }
+int32_t PngResultBytesPerPixel() { return Result().bytesPerPixel; }
+int32_t PngResultFormat() { return Result().format; }
+int32_t PngResultWarnings() { return Result().warnings; }
