@@ -19,9 +19,9 @@
 
 #include "platform/codecs/bmp.h"
 #include "platform/codecs/gif.h"
-#include "platform/codecs/jpeg_decoder.h"
+#include "platform/codecs/jpeg.h"
 #include "platform/codecs/pcx.h"
-#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/png.h"
 #include "platform/codecs/tga.h"
 
 namespace {

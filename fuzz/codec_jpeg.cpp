@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder in each of its size modes.
 #include <cstdlib>
 
-#include "platform/codecs/jpeg_decoder.h"
+#include "platform/codecs/jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JpegOptions options;

@@ -2,7 +2,7 @@
 // compositing.
 #include <cstdlib>
 
-#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PngOptions options;

@@ -5,6 +5,7 @@
 
 #include "platform/codecs/byte_reader.h"
 #include "platform/codecs/byte_writer.h"
+#include "platform/codecs/codec_io.h"
 
 bool BmpDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   out.Reset();
@@ -119,3 +120,7 @@ bool BmpEncode(const ImageView& image, std::vector<uint8_t>& out) {
   }
   return true;
 }
+
+int BmpCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, BmpDecode); }
+
+int BmpCodec::Save(Image* image, const char* file, void*) { return image ? SaveEncoded(*image, file, BmpEncode) : 0; }

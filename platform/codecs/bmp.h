@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/codecs/codec_registry.h"
 #include "platform/codecs/decoded_image.h"
 #include "platform/codecs/image_view.h"
 
@@ -17,3 +18,11 @@ bool BmpDecode(const uint8_t* data, size_t size, DecodedImage& out);
 // Encodes formats 8 (with palette: 8 bits), 15, 16, 24 and 32 (24 bits);
 // false for any other format or a format-8 image without palette.
 bool BmpEncode(const ImageView& image, std::vector<uint8_t>& out);
+
+// ".bmp": loads uncompressed bitmaps; saves formats 8, 15, 16, 24 and 32.
+class BmpCodec : public ImageCodec {
+ public:
+  BmpCodec() : ImageCodec(".bmp") {}
+  int Load(Image* image, const char* file, void* options) override;
+  int Save(Image* image, const char* file, void* options) override;
+};

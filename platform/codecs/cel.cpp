@@ -5,6 +5,7 @@
 
 #include "platform/codecs/byte_reader.h"
 #include "platform/codecs/byte_writer.h"
+#include "platform/codecs/codec_io.h"
 
 bool CelDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   out.Reset();
@@ -57,4 +58,10 @@ bool CelEncode9(const ImageView& image, std::vector<uint8_t>& out) {
   o.Bytes(header, sizeof header);
   o.Bytes(image.pixels, static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
   return true;
+}
+
+int CelCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, CelDecode); }
+
+int CelCodec::Save(Image* image, const char* file, void*) {
+  return WithFormat(image, 9, [file](Image& im) { return SaveEncoded(im, file, CelEncode9); });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/codecs/codec_registry.h"
 #include "platform/codecs/decoded_image.h"
 #include "platform/codecs/image_view.h"
 
@@ -16,3 +17,11 @@ inline constexpr size_t kCelHeaderBytes = 32;
 bool CelDecode(const uint8_t* data, size_t size, DecodedImage& out);
 // Encodes a format-9 image as an 8-bit "KiSS" cel.
 bool CelEncode9(const ImageView& image, std::vector<uint8_t>& out);
+
+// ".cel": loads; saves any image as 8-bit grey levels.
+class CelCodec : public ImageCodec {
+ public:
+  CelCodec() : ImageCodec(".cel") {}
+  int Load(Image* image, const char* file, void* options) override;
+  int Save(Image* image, const char* file, void* options) override;
+};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/codecs/byte_reader.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 
@@ -169,3 +170,7 @@ bool GifDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   }
   return decoded;
 }
+
+int GifCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, GifDecode); }
+
+int GifCodec::Save(Image*, const char*, void*) { return 0; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codecs/byte_reader.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 
@@ -179,3 +180,7 @@ bool IlbmDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   }
   return true;
 }
+
+int IffCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, IlbmDecode); }
+
+int IffCodec::Save(Image*, const char*, void*) { return 0; }

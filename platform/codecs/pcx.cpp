@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codecs/byte_reader.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 constexpr size_t kPcxHeaderBytes = 128;
@@ -70,3 +71,7 @@ bool PcxDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   }
   return true;
 }
+
+int PcxCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, PcxDecode); }
+
+int PcxCodec::Save(Image*, const char*, void*) { return 0; }

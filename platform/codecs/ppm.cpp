@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/codecs/byte_writer.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 
@@ -101,4 +102,13 @@ bool PpmEncode24(const ImageView& image, std::vector<uint8_t>& out) {
   o.Text("\n255\n");
   o.Bytes(image.pixels, static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
   return true;
+}
+
+int PpmCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, PpmDecode); }
+
+int PpmCodec::Save(Image* image, const char* file, void*) {
+  if (!image) return 0;
+  const int f = image->format;
+  if ((f != 8 && f != 15 && f != 16 && f != 24 && f != 32) || (f == 8 && !image->palette)) return 0;
+  return WithFormat(image, 24, [file](Image& im) { return SaveEncoded(im, file, PpmEncode24); });
 }

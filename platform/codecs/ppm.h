@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/codecs/codec_registry.h"
 #include "platform/codecs/decoded_image.h"
 #include "platform/codecs/image_view.h"
 
@@ -17,3 +18,11 @@ inline constexpr size_t kPpmMaxToken = 256;
 bool PpmDecode(const uint8_t* data, size_t size, DecodedImage& out);
 // Encodes a format-24 image as P6 with maximum 255, its bytes as they stand.
 bool PpmEncode24(const ImageView& image, std::vector<uint8_t>& out);
+
+// ".ppm": loads P3 and P6; saves formats 8, 15, 16, 24 and 32 as P6.
+class PpmCodec : public ImageCodec {
+ public:
+  PpmCodec() : ImageCodec(".ppm") {}
+  int Load(Image* image, const char* file, void* options) override;
+  int Save(Image* image, const char* file, void* options) override;
+};

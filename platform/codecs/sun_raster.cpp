@@ -6,6 +6,7 @@
 
 #include "platform/codecs/byte_reader.h"
 #include "platform/codecs/byte_writer.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 
@@ -126,7 +127,6 @@ bool SunRasterDecode(const uint8_t* data, size_t size, DecodedImage& out) {
 bool SunRasterEncode(const ImageView& image, std::vector<uint8_t>& out) {
   const int32_t f = image.format;
   if ((f != 8 && f != 9 && f != 24) || !image.pixels || image.width < 1 || image.height < 1) return false;
-  if (f == 8 && !image.palette) return false;
   const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
   const size_t bpp = f == 24 ? 3 : 1;
   const size_t pixelRow = w * bpp;
@@ -142,7 +142,7 @@ bool SunRasterEncode(const ImageView& image, std::vector<uint8_t>& out) {
   o.Be32(f == 24 ? 0 : 768);
   if (f != 24) {
     for (int c = 0; c < 3; ++c) {
-      for (int i = 0; i < 256; ++i) o.U8(f == 8 ? image.palette[i * 3 + c] : static_cast<uint8_t>(i));
+      for (int i = 0; i < 256; ++i) o.U8(f == 8 && image.palette ? image.palette[i * 3 + c] : static_cast<uint8_t>(i));
     }
   }
   for (size_t y = 0; y < h; ++y) {
@@ -150,4 +150,17 @@ bool SunRasterEncode(const ImageView& image, std::vector<uint8_t>& out) {
     if (fileRow != pixelRow) o.U8(0);
   }
   return true;
+}
+
+int RasCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, SunRasterDecode); }
+
+int RasCodec::Save(Image* image, const char* file, void*) {
+  if (!image) return 0;
+  const auto write = [file](Image& im) { return SaveEncoded(im, file, SunRasterEncode); };
+  switch (image->format) {
+    case 8: std::puts("safe index"); return write(*image);
+    case 9: std::puts("safe gray"); return write(*image);
+    case 24: std::puts("safe 24"); return write(*image);
+    default: std::puts("safe freak"); return WithFormat(image, 24, write);
+  }
 }

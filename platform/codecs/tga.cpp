@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/codecs/byte_reader.h"
+#include "platform/codecs/codec_io.h"
 
 namespace {
 
@@ -79,3 +80,7 @@ bool TgaDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   if (!(descriptor & 0x20)) FlipRows(out);
   return true;
 }
+
+int TgaCodec::Load(Image* image, const char* file, void*) { return LoadDecoded(image, file, TgaDecode); }
+
+int TgaCodec::Save(Image*, const char*, void*) { return 0; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/codecs/codec_registry.h"
+
 // Options a caller may pass with a PNG load.
 struct PngOptions {
   int32_t size = 24;          // must be 24
@@ -31,3 +33,12 @@ int32_t PngResultHeight();
 int32_t PngResultBytesPerPixel();
 int32_t PngResultFormat();
 int32_t PngResultWarnings();
+
+// ".png": loads through PngDecodeMemory, taking a PngOptions record when
+// the caller passes one (its warning count is written back); no saving.
+class PngCodec : public ImageCodec {
+ public:
+  PngCodec() : ImageCodec(".png") {}
+  int Load(Image* image, const char* file, void* options) override;
+  int Save(Image* image, const char* file, void* options) override;
+};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/codecs/codec_registry.h"
+
 // Options a caller may pass with a JPEG load.
 struct JpegOptions {
   int32_t size = 20;      // must be 20
@@ -42,3 +44,13 @@ int32_t JpegResultWarnings();
 
 // The jump target the library's error exit returns to.
 std::jmp_buf& JpegErrorJumpBuffer();
+
+// ".jpg;.jpeg": loads through JpegDecodeMemory, taking a JpegOptions record
+// when the caller passes one (scale and warnings are written back); saves at
+// quality 100, from a clone converted to format 24 when needed.
+class JpegCodec : public ImageCodec {
+ public:
+  JpegCodec() : ImageCodec(".jpg;.jpeg") {}
+  int Load(Image* image, const char* file, void* options) override;
+  int Save(Image* image, const char* file, void* options) override;
+};

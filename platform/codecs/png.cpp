@@ -1,4 +1,4 @@
-#include "platform/codecs/png_decoder.h"
+#include "platform/codecs/png.h"
 
 #include <png.h>
 
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/codecs/codec_io.h"
 #include "platform/codecs/decoded_image.h"
 
 namespace {
@@ -149,3 +150,23 @@ int32_t PngResultHeight() { return Result().height; }
 int32_t PngResultBytesPerPixel() { return Result().bytesPerPixel; }
 int32_t PngResultFormat() { return Result().format; }
 int32_t PngResultWarnings() { return Result().warnings; }
+
+int PngCodec::Load(Image* image, const char* file, void* options) {
+  const PngOptions defaults;
+  auto* record = static_cast<PngOptions*>(options);
+  AssetBytes bytes;
+  if (!image || !ReadAsset(file, bytes)) return 0;
+  const int ok = PngDecodeMemory(record ? record : &defaults, bytes.data.get(), bytes.size);
+  if (record) record->warnings = PngResultWarnings();
+  if (!ok) return 0;
+  DecodedImage decoded;
+  decoded.width = PngResultWidth();
+  decoded.height = PngResultHeight();
+  decoded.format = PngResultFormat();
+  decoded.bytesPerPixel = PngResultBytesPerPixel();
+  decoded.pixels = PngTakeResultPixels();
+  TakeDecoded(image, decoded);
+  return 1;
+}
+
+int PngCodec::Save(Image*, const char*, void*) { return 0; }

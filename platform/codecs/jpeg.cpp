@@ -1,4 +1,4 @@
-#include "platform/codecs/jpeg_decoder.h"
+#include "platform/codecs/jpeg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/codecs/codec_io.h"
 #include "platform/codecs/decoded_image.h"
 
 namespace {
@@ -253,3 +254,28 @@ int32_t JpegResultBytesPerPixel() { return 3; }
 int32_t JpegResultBitsPerPixel() { return 24; }
 int32_t JpegResultScale() { return Result().scale; }
 int32_t JpegResultWarnings() { return Result().warnings; }
+
+int JpegCodec::Load(Image* image, const char* file, void* options) {
+  const JpegOptions defaults;
+  auto* record = static_cast<JpegOptions*>(options);
+  AssetBytes bytes;
+  if (!image || !ReadAsset(file, bytes)) return 0;
+  const int ok = JpegDecodeMemory(record ? record : &defaults, bytes.data.get(), bytes.size);
+  if (record) {
+    record->scale = JpegResultScale();
+    record->warnings = JpegResultWarnings();
+  }
+  if (!ok) return 0;
+  DecodedImage decoded;
+  decoded.width = JpegResultWidth();
+  decoded.height = JpegResultHeight();
+  decoded.format = JpegResultBitsPerPixel();
+  decoded.bytesPerPixel = JpegResultBytesPerPixel();
+  decoded.pixels = JpegTakeResultPixels();
+  TakeDecoded(image, decoded);
+  return 1;
+}
+
+int JpegCodec::Save(Image* image, const char* file, void*) {
+  return WithFormat(image, 24, [file](Image& im) { return JpegWriteFile(file, 100, im.pixels, im.width, im.height); });
+}

@@ -1,0 +1,281 @@
+// PNG and JPEG decoding and JPEG writing, over files libpng and the JPEG
+// writer make here.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/codecs/jpeg.h"
+#include "platform/codecs/png.h"
+#include "platform/image.h"
+#include "tests/platform/codec_test_files.h"
+
+using namespace codec_test;
+
+namespace {
+
+struct PngSpec {
+  int w = 2, h = 2;
+  int colourType = PNG_COLOR_TYPE_GRAY;
+  int depth = 8;
+  std::vector<uint8_t> rows;  // packed rows as libpng takes them
+  std::vector<png_color> palette;
+  std::vector<uint8_t> trnsAlpha;  // palette transparency
+  bool greyTrns = false;
+  png_uint_16 greyTrnsValue = 0;
+  double gamma = 0;  // 0: no gAMA chunk
+};
+
+void AppendBytes(png_structp png, png_bytep data, size_t n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+std::vector<uint8_t> MakePng(const PngSpec& s) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendBytes, nullptr);
+  png_set_IHDR(png, info, s.w, s.h, s.depth, s.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), static_cast<int>(s.palette.size()));
+  if (!s.trnsAlpha.empty()) png_set_tRNS(png, info, s.trnsAlpha.data(), static_cast<int>(s.trnsAlpha.size()), nullptr);
+  if (s.greyTrns) {
+    png_color_16 value{};
+    value.gray = s.greyTrnsValue;
+    png_set_tRNS(png, info, nullptr, 0, &value);
+  }
+  if (s.gamma > 0) png_set_gAMA(png, info, s.gamma);
+  png_write_info(png, info);
+  const size_t rowBytes = s.rows.size() / static_cast<size_t>(s.h);
+  for (int y = 0; y < s.h; ++y) png_write_row(png, s.rows.data() + rowBytes * y);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::unique_ptr<Image> LoadBytes(const ScratchDir& dir, const std::string& name, const std::vector<uint8_t>& bytes,
+                                 void* options = nullptr) {
+  WriteFile(dir.File(name), bytes);
+  auto image = std::make_unique<Image>();
+  image->LoadWithOptions(dir.File(name).c_str(), options);
+  return image;
+}
+
+TEST(Png, GreyWithoutGammaIsCorrectedFromPointFourFive) {
+  ScratchDir dir;
+  PngSpec s;
+  s.rows = {128, 0, 255, 64};
+  auto image = LoadBytes(dir, "grey.png", MakePng(s));
+  ASSERT_TRUE(image->valid);
+  EXPECT_EQ(image->format, 9);
+  EXPECT_EQ(image->bytesPerPixel, 1);
+  EXPECT_EQ(image->palette, nullptr);
+  EXPECT_EQ(image->pixels[0], 104);
+  EXPECT_EQ(image->pixels[1], 0);
+  EXPECT_EQ(image->pixels[2], 255);
+  // A file gamma that cancels the screen's leaves samples as they are.
+  s.gamma = 1 / 1.7;
+  image = LoadBytes(dir, "linear.png", MakePng(s));
+  EXPECT_EQ(image->pixels[0], 128);
+}
+
+TEST(Png, ColourLayoutsArriveAsBgra) {
+  ScratchDir dir;
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    std::vector<uint8_t> expected;  // B, G, R, A (or grey) of the first pixels, gamma 1
+    int format;
+  };
+  PngSpec palette;
+  palette.colourType = PNG_COLOR_TYPE_PALETTE;
+  palette.w = 3;
+  palette.h = 1;
+  palette.rows = {0, 1, 2};
+  palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+  palette.trnsAlpha = {255, 0};
+  PngSpec rgb;
+  rgb.colourType = PNG_COLOR_TYPE_RGB;
+  rgb.w = 1;
+  rgb.h = 1;
+  rgb.rows = {1, 2, 3};
+  PngSpec rgba = rgb;
+  rgba.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  rgba.rows = {1, 2, 3, 4};
+  PngSpec rgb16 = rgb;
+  rgb16.depth = 16;
+  rgb16.rows = {1, 0xFF, 2, 0, 3, 0};
+  PngSpec greyAlpha = rgb;
+  greyAlpha.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
+  greyAlpha.rows = {7, 99};
+  PngSpec greyTrns;
+  greyTrns.w = 2;
+  greyTrns.h = 1;
+  greyTrns.rows = {5, 6};
+  greyTrns.greyTrns = true;
+  greyTrns.greyTrnsValue = 6;
+  PngSpec bits;
+  bits.w = 10;
+  bits.h = 1;
+  bits.depth = 1;
+  bits.rows = {0b10110000, 0b01000000};
+  const Case cases[] = {
+      {"palette with transparency", palette, {30, 20, 10, 255, 60, 50, 40, 0, 90, 80, 70, 255}, 32},
+      {"rgb", rgb, {3, 2, 1, 255}, 32},
+      {"rgba", rgba, {3, 2, 1, 4}, 32},
+      {"rgb 16-bit", rgb16, {3, 2, 1, 255}, 32},
+      {"grey with alpha", greyAlpha, {7, 7, 7, 99}, 32},
+      {"grey with transparency", greyTrns, {5, 5, 5, 255, 6, 6, 6, 0}, 32},
+      {"1-bit grey", bits, {255, 0, 255, 255, 0, 0, 0, 0, 0, 255}, 9},
+  };
+  for (Case c : cases) {
+    c.spec.gamma = 1 / 1.7;
+    auto image = LoadBytes(dir, "layout.png", MakePng(c.spec));
+    ASSERT_TRUE(image->valid) << c.name;
+    EXPECT_EQ(image->format, c.format) << c.name;
+    EXPECT_EQ(image->bytesPerPixel, c.format == 32 ? 4 : 1) << c.name;
+    EXPECT_EQ(std::vector<uint8_t>(image->pixels, image->pixels + c.expected.size()), c.expected) << c.name;
+  }
+}
+
+TEST(Png, OptionsAndBrokenFiles) {
+  ScratchDir dir;
+  PngSpec s;
+  s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  s.w = s.h = 1;
+  s.rows = {0, 0, 0, 0};
+  s.gamma = 1 / 1.7;
+  const std::vector<uint8_t> file = MakePng(s);
+  PngOptions options;
+  options.backgroundRed = 1.0f;
+  options.backgroundBlue = 2.0f;  // clamped to 1
+  auto image = LoadBytes(dir, "bg.png", file, &options);
+  ASSERT_TRUE(image->valid);
+  EXPECT_EQ(std::vector<uint8_t>(image->pixels, image->pixels + 4), (std::vector<uint8_t>{255, 0, 255, 255}));
+  PngOptions wrong;
+  wrong.size = 20;
+  EXPECT_FALSE(LoadBytes(dir, "bg.png", file, &wrong)->valid);
+
+  testing::internal::CaptureStderr();
+  std::vector<uint8_t> crc = file;
+  crc[30] ^= 0xFF;  // inside IHDR: a critical chunk's CRC fails
+  auto broken = LoadBytes(dir, "crc.png", crc);
+  std::vector<uint8_t> cut(file.begin(), file.end() - 20);
+  auto truncated = LoadBytes(dir, "cut.png", cut);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(broken->error, IMAGE_LOAD_FAILED);
+  EXPECT_EQ(truncated->error, IMAGE_LOAD_FAILED);
+}
+
+// B, G, R pixels of a smooth w x h picture.
+std::vector<uint8_t> Smooth(int w, int h) {
+  std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &bgr[(static_cast<size_t>(y) * w + x) * 3];
+      p[0] = static_cast<uint8_t>(x * 4);
+      p[1] = static_cast<uint8_t>(y * 4);
+      p[2] = 200;
+    }
+  }
+  return bgr;
+}
+
+TEST(Jpeg, WritesBgrAndReadsItBack) {
+  ScratchDir dir;
+  const std::vector<uint8_t> bgr = Smooth(48, 32);
+  ASSERT_EQ(JpegWriteFile(dir.File("a.jpg").c_str(), 100, bgr.data(), 48, 32), 1);
+  Image image;
+  ASSERT_EQ(image.Load(dir.File("a.jpg").c_str()), 1);
+  EXPECT_EQ(image.format, 24);
+  EXPECT_EQ(image.bytesPerPixel, 3);
+  EXPECT_EQ(image.palette, nullptr);
+  int worst = 0;
+  for (size_t i = 0; i < bgr.size(); ++i) worst = std::max(worst, std::abs(image.pixels[i] - bgr[i]));
+  EXPECT_LE(worst, 6);
+  EXPECT_EQ(JpegWriteFile(dir.File("no/such/dir.jpg").c_str(), 100, bgr.data(), 48, 32), 0);
+}
+
+TEST(Jpeg, HalfAFileStillLoadsWithWarnings) {
+  ScratchDir dir;
+  const std::vector<uint8_t> bgr = Smooth(64, 64);
+  ASSERT_EQ(JpegWriteFile(dir.File("full.jpg").c_str(), 100, bgr.data(), 64, 64), 1);
+  std::vector<uint8_t> file = ReadFile(dir.File("full.jpg"));
+  file.resize(file.size() / 2);
+  JpegOptions options;
+  testing::internal::CaptureStderr();
+  auto image = LoadBytes(dir, "half.jpeg", file, &options);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_TRUE(image->valid);
+  EXPECT_EQ(image->width, 64);
+  EXPECT_GE(options.warnings, 1);
+  EXPECT_EQ(options.scale, 1);
+  // The top rows came before the cut.
+  EXPECT_LE(std::abs(image->pixels[0] - bgr[0]) + std::abs(image->pixels[2] - bgr[2]), 8);
+  // Only a header, or nothing that is a JPEG at all, fails without a word.
+  testing::internal::CaptureStderr();
+  file.resize(40);
+  EXPECT_FALSE(LoadBytes(dir, "header.jpg", file)->valid);
+  EXPECT_FALSE(LoadBytes(dir, "text.jpg", {'h', 'e', 'l', 'l', 'o'})->valid);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Jpeg, SizeModesAndGreyFiles) {
+  ScratchDir dir;
+  const std::vector<uint8_t> bgr = Smooth(256, 256);
+  ASSERT_EQ(JpegWriteFile(dir.File("big.jpg").c_str(), 90, bgr.data(), 256, 256), 1);
+  struct Case {
+    int mode, limitKb, scale;
+  };
+  // 256 * 256 * 3 bytes = 192 KB: a 100 KB budget gives e = 1, 24 KB gives e = 8 -> 8.
+  for (Case c : {Case{kJpegModeFull, 0, 1}, Case{kJpegModeLimited, 100, 2}, Case{kJpegModeLimited, 1, 8},
+                 Case{kJpegModeLimited, 1000, 1}, Case{kJpegModeEighth, 0, 8}}) {
+    JpegOptions options;
+    options.mode = c.mode;
+    options.limitKb = c.limitKb;
+    Image image;
+    ASSERT_EQ(image.LoadWithOptions(dir.File("big.jpg").c_str(), &options), 1);
+    EXPECT_EQ(options.scale, c.scale) << c.mode << " " << c.limitKb;
+    EXPECT_EQ(image.width, 256 / c.scale);
+  }
+  JpegOptions wrong;
+  wrong.size = 24;
+  Image refused;
+  EXPECT_EQ(refused.LoadWithOptions(dir.File("big.jpg").c_str(), &wrong), 0);
+
+  ASSERT_TRUE(RunShell("convert -size 16x8 gradient:black-white -colorspace Gray -type Grayscale jpg:" +
+                       dir.File("grey.jpg")));
+  Image grey;
+  ASSERT_EQ(grey.Load(dir.File("grey.jpg").c_str()), 1);
+  EXPECT_EQ(grey.format, 24);
+  for (int i = 0; i < grey.pixelCount; ++i) {
+    EXPECT_EQ(grey.pixels[i * 3], grey.pixels[i * 3 + 1]);
+    EXPECT_EQ(grey.pixels[i * 3], grey.pixels[i * 3 + 2]);
+  }
+}
+
+TEST(Jpeg, SavingAnotherFormatWritesAConvertedClone) {
+  ScratchDir dir;
+  Image image(8, 8, IMG_RGB565);
+  for (int i = 0; i < 64; ++i) {
+    image.pixels[i * 2] = 0x1F;  // blue
+    image.pixels[i * 2 + 1] = 0;
+  }
+  ASSERT_EQ(image.Save(dir.File("shot.jpg").c_str()), 1);
+  EXPECT_EQ(image.format, IMG_RGB565);
+  EXPECT_EQ(image.pixels[0], 0x1F);
+  Image back;
+  ASSERT_EQ(back.Load(dir.File("shot.jpg").c_str()), 1);
+  EXPECT_GE(back.pixels[0], 240);  // blue
+  EXPECT_LE(back.pixels[2], 12);   // red
+}
+
+}  // namespace
