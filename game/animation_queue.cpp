@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/mesh.h"
+#include "engine/scene/mesh_node.h"
 #include "game/log.h"
 #include "game/pvf.h"
 
@@ -69,4 +70,11 @@ bool AnimationQueue::Step(Mesh* mesh, const PvfModel* model, float dt, int mode,
   t_ = 0.0f;
   frames_.pop_front();
   return Count() >= needed + 1;
+}
+
+bool AnimationQueue::Step(MeshNode* node, const PvfModel* model, float dt, int mode, Log* log) {
+  if (!node || !node->mesh) return false;
+  bool more = Step(node->mesh, model, dt, mode, log);
+  node->UpdateBounds();
+  return more;
 }

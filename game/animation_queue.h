@@ -9,6 +9,7 @@
 
 class Log;
 class Mesh;
+class MeshNode;
 class PvfModel;
 
 // The uniform Catmull-Rom spline through p1 and p2 (tension 0.5) at t.
@@ -36,6 +37,8 @@ class AnimationQueue {
   // from the queue; a mesh with fewer vertices than the model, or a missing
   // mesh or model, is left alone (false). Normals and bounds are refreshed.
   bool Step(Mesh* mesh, const PvfModel* model, float dt, int mode, Log* log);
+  // The same on a node's mesh; the node's bounds follow. False without a node.
+  bool Step(MeshNode* node, const PvfModel* model, float dt, int mode, Log* log);
 
   int Count() const { return int(frames_.size()); }
   int FrameAt(int i) const { return frames_[std::size_t(i)]; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/mesh.h"
+#include "engine/scene/mesh_node.h"
 #include "game/animation_queue.h"
 #include "game/log.h"
 #include "game/pvf.h"
@@ -148,6 +149,17 @@ TEST_F(AnimationQueueTest, LinearStepsBlendAndDropFrames) {
   EXPECT_FLOAT_EQ(mesh_.boundsMax.y, 2.0f);  // bounds follow the new positions
 }
 
+TEST_F(AnimationQueueTest, NodeBoundsFollowTheMesh) {
+  MeshNode node(3, 1);
+  AnimationQueue queue;
+  queue.PushRange(2, 5);
+  EXPECT_TRUE(queue.Step(&node, &model_, 0.5f, AnimationQueue::Linear, nullptr));
+  EXPECT_FLOAT_EQ(node.mesh->vertices[0].position.x, 20.0f);
+  EXPECT_FLOAT_EQ(node.boundsMax.x, 20.0f);  // the node's own box, not only the mesh's
+  EXPECT_FLOAT_EQ(node.boundsMin.z, -2.0f);
+  EXPECT_FALSE(queue.Step(static_cast<MeshNode*>(nullptr), &model_, 0.5f, AnimationQueue::Linear, nullptr));
+}
+
 TEST_F(AnimationQueueTest, StepReportsWhenTheQueueRunsLow) {
   AnimationQueue queue;
   queue.PushRange(4, 6);
@@ -185,7 +197,7 @@ TEST_F(AnimationQueueTest, UnusableMeshesAndFramesAreLeftAlone) {
   queue.Push(1);
   Mesh small(2, 1);
   EXPECT_FALSE(queue.Step(&small, &model_, 0.25f, AnimationQueue::Linear, nullptr));
-  EXPECT_FALSE(queue.Step(nullptr, &model_, 0.25f, AnimationQueue::Linear, nullptr));
+  EXPECT_FALSE(queue.Step(static_cast<Mesh*>(nullptr), &model_, 0.25f, AnimationQueue::Linear, nullptr));
   EXPECT_FALSE(queue.Step(&mesh_, nullptr, 0.25f, AnimationQueue::Linear, nullptr));
   EXPECT_EQ(queue.Count(), 4);
   queue.Step(&mesh_, &model_, 0.5f, AnimationQueue::Linear, nullptr);
