@@ -35,21 +35,35 @@ TEST(DataKitArenas, SpawnsOnTheGroundAndPathsLinked) {
                          a.settings.teamSpawns[0].z - a.settings.flagBases[0].z), 200.0f);
     EXPECT_LT(std::hypot(a.settings.teamSpawns[4].x - a.settings.flagBases[1].x,
                          a.settings.teamSpawns[4].z - a.settings.flagBases[1].z), 200.0f);
-    ASSERT_GE(a.paths.size(), 2u);
+    // Spawn points, flag bases and path points stand clear of every obstacle.
+    auto clear = [&](const writers::Point3& p) {
+      float x = -p.x, y = -p.z;  // back to file coordinates
+      for (const auto& o : a.obstacles)
+        if (x > o[0] - 20 && x < o[2] + 20 && y > o[1] - 20 && y < o[3] + 20) return false;
+      return true;
+    };
+    for (const auto& p : a.settings.teamSpawns) EXPECT_TRUE(clear(p)) << p.x << " " << p.z;
+    for (const auto& p : a.settings.ffaSpawns) EXPECT_TRUE(clear(p)) << p.x << " " << p.z;
+    for (const auto& p : a.settings.flagBases) EXPECT_TRUE(clear(p)) << p.x << " " << p.z;
+    ASSERT_GE(a.paths.size(), 8u);
     ASSERT_LE(a.paths.size(), 128u);
+    // The paths form one network: linked ends (as the game links them) join them.
+    std::vector<std::size_t> group(a.paths.size());
+    for (std::size_t p = 0; p < group.size(); ++p) group[p] = p;
+    auto root = [&](std::size_t p) {
+      while (group[p] != p) p = group[p];
+      return p;
+    };
     for (std::size_t p = 0; p < a.paths.size(); ++p) {
       ASSERT_GE(a.paths[p].points.size(), 2u);
       ASSERT_LE(a.paths[p].points.size(), 64u);
-      for (int end = 0; end < 2; ++end) {
-        const auto& e = end == 0 ? a.paths[p].points.front() : a.paths[p].points.back();
-        bool linked = false;
-        for (std::size_t q = 0; q < a.paths.size(); ++q)
-          if (q != p)
-            for (const auto& f : {a.paths[q].points.front(), a.paths[q].points.back()})
-              if (PathDistance(e, f) <= 180.0f) linked = true;
-        EXPECT_TRUE(linked) << "path " << p << " end " << end << " has no neighbour";
-      }
+      for (const auto& pt : a.paths[p].points) EXPECT_TRUE(clear(pt)) << "path " << p;
+      for (std::size_t q = p + 1; q < a.paths.size(); ++q)
+        for (const auto& e : {a.paths[p].points.front(), a.paths[p].points.back()})
+          for (const auto& f : {a.paths[q].points.front(), a.paths[q].points.back()})
+            if (PathDistance(e, f) <= 180.0f) group[root(p)] = root(q);
     }
+    for (std::size_t p = 0; p < a.paths.size(); ++p) EXPECT_EQ(root(p), root(0)) << "path " << p << " is cut off";
     // Every material's texture ships in the arena's texture directory.
     for (const auto& m : a.scene.materials) {
       bool shipped = false;

@@ -39,6 +39,33 @@ class ArenaBuilder {
   explicit ArenaBuilder(float (*height)(float, float)) : height_(height) {}
 
   MeshBuilder& Object(const std::string& name) { return objects_[name]; }
+
+  // Ground plans of everything a player can walk into, in file x-y.
+  struct Footprint {
+    float x0, y0, x1, y1;
+  };
+  void Obstacle(float x0, float y0, float x1, float y1) {
+    obstacles_.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+  }
+  // A solid box: drawn and kept as an obstacle.
+  void Block(const std::string& object, const Float3& lo, const Float3& hi, const std::string& material,
+             float repeat) {
+    Object(object).Box(lo, hi, material, repeat);
+    Obstacle(lo[0], lo[1], hi[0], hi[1]);
+  }
+  // True when a point (with a margin) stands clear of every obstacle.
+  bool Clear(float x, float y, float margin) const {
+    for (const Footprint& f : obstacles_)
+      if (x > f.x0 - margin && x < f.x1 + margin && y > f.y0 - margin && y < f.y1 + margin) return false;
+    return true;
+  }
+  bool ClearSegment(float x0, float y0, float x1, float y1, float margin) const {
+    for (int i = 0; i <= 32; ++i) {
+      float t = float(i) / 32;
+      if (!Clear(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, margin)) return false;
+    }
+    return true;
+  }
   float Height(float x, float y) const { return height_ ? height_(x, y) : 0.0f; }
 
   // Ground of tiles over [-half, half]^2 following the height function.
@@ -59,15 +86,18 @@ class ArenaBuilder {
   void Crate(float x, float y, float size) {
     float z = Height(x, y);
     Object("crates").Box({x - size / 2, y - size / 2, z - 2}, {x + size / 2, y + size / 2, z + size}, "crate", size);
+    Obstacle(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
   }
   void Wall(float x0, float y0, float x1, float y1, float height, float thick, const std::string& m) {
     float z = std::min(Height(x0, y0), Height(x1, y1));
-    Object("walls").Box({std::min(x0, x1) - thick / 2, std::min(y0, y1) - thick / 2, z - 10},
-                        {std::max(x0, x1) + thick / 2, std::max(y0, y1) + thick / 2, z + height}, m, 100);
+    Block("walls", {std::min(x0, x1) - thick / 2, std::min(y0, y1) - thick / 2, z - 10},
+          {std::max(x0, x1) + thick / 2, std::max(y0, y1) + thick / 2, z + height}, m, 100);
   }
   void Tree(float x, float y, float height, bool round) {
     float z = Height(x, y) - 5;
     Object("trees").Cylinder({x, y, z}, 6, 4, height * 0.5f + 5, 6, "bark", false, 60);
+    const float reach = round ? height * 0.3f : height * 0.28f;  // the crown
+    Obstacle(x - reach, y - reach, x + reach, y + reach);
     MeshBuilder& crown = Object("crowns");
     if (round)
       crown.Sphere({x, y, z + height * 0.65f}, {height * 0.3f, height * 0.3f, height * 0.35f}, 5, 8, "leaves");
@@ -95,11 +125,16 @@ class ArenaBuilder {
     rb.Triangle(e, f, g, wall);
     hb.Transform(from, {0, 0, 0}, yaw, {x, y, 0});
     rb.Transform(rfrom, {0, 0, 0}, yaw, {x, y, 0});
+    // The turned plan's bounding box, eaves included.
+    const float cy = std::fabs(std::cos(yaw)), sy = std::fabs(std::sin(yaw));
+    const float hx = (w / 2 + 6) * cy + (d / 2 + 6) * sy, hy = (w / 2 + 6) * sy + (d / 2 + 6) * cy;
+    Obstacle(x - hx, y - hy, x + hx, y + hy);
   }
   void RampUp(float x0, float y0, float x1, float y1, float top) {
     float z = Height(x0, y0);
     Object("ramps").Ramp({x0, y0, z}, {x1, y1, z + top}, "planks", 80);
-    Object("ramps").Box({x1, y0, z - 10}, {x1 + 120, y1, z + top}, "planks", 80);
+    Block("ramps", {x1, y0, z - 10}, {x1 + 120, y1, z + top}, "planks", 80);
+    Obstacle(x0, y0, x1, y1);  // bots keep off the slope
   }
 
   // Points in file coordinates; stored in engine coordinates on the ground.
@@ -131,8 +166,47 @@ class ArenaBuilder {
     return path;
   }
 
+  // Bot paths: every edge between neighbouring nodes of an n x n grid over
+  // [-half, half]^2 that stands clear of the obstacles, one path an edge, so
+  // path ends meet at the nodes.
+  std::vector<writers::WaypointPathData> Network(float half, int n, float margin = 26) const {
+    auto at = [&](int i) { return -half + 2 * half * float(i) / float(n - 1); };
+    struct Edge {
+      int a, b;  // node numbers j * n + i
+    };
+    std::vector<Edge> edges;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        float x = at(i), y = at(j);
+        if (!Clear(x, y, margin)) continue;
+        if (i + 1 < n && Clear(at(i + 1), y, margin) && ClearSegment(x, y, at(i + 1), y, margin))
+          edges.push_back({j * n + i, j * n + i + 1});
+        if (j + 1 < n && Clear(x, at(j + 1), margin) && ClearSegment(x, y, x, at(j + 1), margin))
+          edges.push_back({j * n + i, (j + 1) * n + i});
+      }
+    // Keep the largest connected part, so no bot is stranded on an island.
+    std::vector<int> group(std::size_t(n * n));
+    for (std::size_t k = 0; k < group.size(); ++k) group[k] = int(k);
+    auto root = [&](int k) {
+      while (group[std::size_t(k)] != k) k = group[std::size_t(k)];
+      return k;
+    };
+    for (const Edge& e : edges) group[std::size_t(root(e.a))] = root(e.b);
+    std::map<int, int> size;
+    for (const Edge& e : edges) ++size[root(e.a)];
+    int best = -1, bestSize = 0;
+    for (const auto& [g, count] : size)
+      if (count > bestSize) best = g, bestSize = count;
+    std::vector<writers::WaypointPathData> paths;
+    for (const Edge& e : edges)
+      if (root(e.a) == best)
+        paths.push_back(Path({{at(e.a % n), at(e.a / n)}, {at(e.b % n), at(e.b / n)}}));
+    return paths;
+  }
+
   // Moves the builders into the arena's scene with the materials they use.
   void Finish(Arena& arena, const std::string& textureDirectory, std::uint32_t seed) {
+    for (const Footprint& f : obstacles_) arena.obstacles.push_back({f.x0, f.y0, f.x1, f.y1});
     std::map<std::string, bool> used;
     for (auto& [name, mb] : objects_) {
       if (mb.FaceCount() == 0) continue;
@@ -159,20 +233,13 @@ class ArenaBuilder {
  private:
   float (*height_)(float, float);
   std::map<std::string, MeshBuilder> objects_;
+  std::vector<Footprint> obstacles_;
 };
 
 float Flat(float, float) { return 0.0f; }
 float Hill(float x, float y) {
   float r2 = (x * x + y * y) / (420.0f * 420.0f);
   return 140.0f * std::exp(-r2 * 1.6f);
-}
-
-// Four corner-to-corner paths round a square of half size h, plus two
-// crossings through the middle: every end meets another within reach.
-std::vector<writers::WaypointPathData> SquarePaths(const ArenaBuilder& b, float h) {
-  return {b.Path({{-h, -h}, {h, -h}}), b.Path({{h, -h}, {h, h}}), b.Path({{h, h}, {-h, h}}),
-          b.Path({{-h, h}, {-h, -h}}), b.Path({{-h, -h}, {-h * 0.1f, -h * 0.1f}, {h, h}}),
-          b.Path({{h, -h}, {h * 0.1f, -h * 0.1f}, {-h, h}})};
 }
 
 Arena Bunker() {  // a concrete bunker yard: walls, pillboxes, sandbag crates
@@ -184,15 +251,15 @@ Arena Bunker() {  // a concrete bunker yard: walls, pillboxes, sandbag crates
   b.Boundary("concrete", 700, 160);
   for (float s : {-1.0f, 1.0f}) {
     b.Wall(-250, s * 200, 250, s * 200, 90, 24, "concrete");
-    b.Object("pillboxes").Box({s * 420 - 60, -60, -5}, {s * 420 + 60, 60, 70}, "concrete", 100);
-    for (int i = 0; i < 5; ++i) b.Crate(s * (150 + 60 * float(i)), s * 420, 40);
+    b.Block("pillboxes", {s * 420 - 60, -60, -5}, {s * 420 + 60, 60, 70}, "concrete", 100);
+    for (int i = 0; i < 5; ++i) b.Crate(s * (130 + 50 * float(i)), s * 420, 40);
   }
-  b.Wall(-30, -120, -30, 120, 70, 30, "brick");
-  b.RampUp(-520, 300, -400, 380, 60);
+  b.Wall(-30, 250, -30, 380, 70, 30, "brick");
+  b.RampUp(-250, -120, -130, -40, 60);
   b.Spawns({{-600, -600}, {-560, -600}, {-600, -560}, {-560, -560}}, {{600, 600}, {560, 600}, {600, 560}, {560, 560}},
            {{-600, 0}, {600, 0}, {0, -600}, {0, 600}, {-300, -300}, {300, 300}, {-300, 300}, {300, -300}},
            {-620, -620}, {620, 620}, a.settings);
-  a.paths = SquarePaths(b, 560);
+  a.paths = b.Network(560, 6);
   b.Finish(a, a.textureDirectory, 1000);
   return a;
 }
@@ -205,22 +272,22 @@ Arena Gloomy() {  // a dark park: dark grass, round trees, paths of earth
   b.Ground("darkgrass", 600, 10, 120);
   b.Boundary("brick", 600, 120);
   Noise rng(2002);
-  for (int i = 0; i < 70; ++i) {
-    float x = rng.Signed() * 520, y = rng.Signed() * 520;
-    if (std::fabs(std::fabs(x) - 460) < 60 || std::fabs(std::fabs(y) - 460) < 60 || std::fabs(x - y) < 80 || std::fabs(x + y) < 80)
-      continue;  // keep the walks and the paths clear
-    b.Tree(x, y, 110 + 40 * rng.Uniform(), true);
-  }
-  for (int i = 0; i < 4; ++i) b.Crate(-80 + 50 * float(i), 250, 36);
+  // Round trees fill the middles of the cells between the bots' walks (every 230).
+  for (float x : {-345.0f, -115.0f, 115.0f, 345.0f})
+    for (float y : {-345.0f, -115.0f, 115.0f, 345.0f}) {
+      if (x == 115.0f && y == 345.0f) continue;  // the crates' clearing
+      b.Tree(x + rng.Signed() * 12, y + rng.Signed() * 12, 110 + 40 * rng.Uniform(), true);
+    }
+  for (int i = 0; i < 3; ++i) b.Crate(75 + 40 * float(i), 345, 30);
   b.Spawns({{-500, -500}, {-460, -500}, {-500, -460}, {-460, -460}}, {{500, 500}, {460, 500}, {500, 460}, {460, 460}},
            {{-460, 0}, {460, 0}, {0, -460}, {0, 460}, {-200, -200}, {200, 200}, {-200, 200}, {200, -200}},
            {-520, -520}, {520, 520}, a.settings);
-  a.paths = SquarePaths(b, 460);
+  a.paths = b.Network(460, 5);
   b.Finish(a, a.textureDirectory, 2000);
   return a;
 }
 
-Arena Irish() {  // an Irish forest: a ring of tall conifers, rocks and a ruined wall
+Arena Irish() {  // an Irish forest: a ring of tall conifers, firs between the walks, rocks
   Arena a;
   a.directory = "irish/";
   a.textureDirectory = "levels/irish/";
@@ -228,21 +295,23 @@ Arena Irish() {  // an Irish forest: a ring of tall conifers, rocks and a ruined
   b.Ground("grass", 650, 10, 120);
   b.Boundary("rock", 650, 200);
   for (int i = 0; i < 40; ++i) {
-    float ang = 2 * kPi * float(i) / 40, r = 600 - 20 * float(i % 3);
+    float ang = 2 * kPi * float(i) / 40, r = 610 - 12 * float(i % 3);
     b.Tree(std::cos(ang) * r, std::sin(ang) * r, 200, false);
   }
+  // Firs stand in the middles of the cells of the bots' walks (lines every 240).
   Noise rng(4004);
-  for (int i = 0; i < 14; ++i) {
-    float x = rng.Signed() * 330, y = rng.Signed() * 330;
-    if (std::fabs(x) < 90 && std::fabs(y) < 90) continue;
-    b.Tree(x, y, 150 + 50 * rng.Uniform(), false);
-  }
-  b.Wall(-200, 0, 200, 0, 60, 26, "rock");
-  b.Object("rocks").Box({-60, 150, -5}, {20, 210, 35}, "rock", 80);
-  b.Spawns({{-480, -480}, {-440, -480}, {-480, -440}, {-440, -440}}, {{480, 480}, {440, 480}, {480, 440}, {440, 440}},
-           {{-450, 0}, {450, 0}, {0, -450}, {0, 450}, {-250, -250}, {250, 250}, {-250, 250}, {250, -250}},
-           {-500, -500}, {500, 500}, a.settings);
-  a.paths = SquarePaths(b, 440);
+  for (float x : {-240.0f, 0.0f, 240.0f})
+    for (float y : {-240.0f, 0.0f, 240.0f}) {
+      if (x == 0 && y == 0) {
+        b.Block("rocks", {-40, -30, -5}, {40, 30, 35}, "rock", 80);
+        continue;
+      }
+      b.Tree(x + rng.Signed() * 10, y + rng.Signed() * 10, 140 + 20 * rng.Uniform(), false);
+    }
+  b.Spawns({{-360, -320}, {-320, -360}, {-360, -280}, {-280, -360}}, {{360, 320}, {320, 360}, {360, 280}, {280, 360}},
+           {{-120, -120}, {120, 120}, {-120, 120}, {120, -120}, {-360, 0}, {360, 0}, {0, -360}, {0, 360}},
+           {-320, -320}, {320, 320}, a.settings);
+  a.paths = b.Network(360, 4);
   b.Finish(a, a.textureDirectory, 4000);
   return a;
 }
@@ -260,18 +329,19 @@ Arena Hilltop() {  // a mountain village: a hill with houses and a few firs
     float ang = 2 * kPi * float(i) / 6 + 0.3f;
     b.House(std::cos(ang) * ring, std::sin(ang) * ring, 110, 80, 70, ang, "plaster");
   }
-  for (int i = 0; i < 10; ++i) {
-    float ang = 2 * kPi * float(i) / 10;
-    b.Tree(std::cos(ang) * 700, std::sin(ang) * 700, 180, false);
-  }
+  for (int i = 0; i < 4; ++i)  // firs along the fence, outside the walks
+    for (float t : {-0.5f, 0.5f}) {
+      float along = t * 700;
+      float x = i == 0 ? along : i == 1 ? 770 : i == 2 ? along : -770;
+      float y = i == 0 ? 770 : i == 1 ? along : i == 2 ? -770 : along;
+      b.Tree(x, y, 170, false);
+    }
   b.Crate(0, 60, 40);
   b.Crate(50, 60, 40);
   b.Spawns({{-650, -650}, {-610, -650}, {-650, -610}, {-610, -610}}, {{650, 650}, {610, 650}, {650, 610}, {610, 610}},
            {{-600, 0}, {600, 0}, {0, -600}, {0, 600}, {-150, -150}, {150, 150}, {-150, 150}, {150, -150}},
            {-680, -680}, {680, 680}, a.settings);
-  // Paths keep to the level ground of the outer ring and the hill top.
-  a.paths = {b.Path({{-600, -600}, {600, -600}}), b.Path({{600, -600}, {600, 600}}), b.Path({{600, 600}, {-600, 600}}),
-             b.Path({{-600, 600}, {-600, -600}})};
+  a.paths = b.Network(600, 6);
   b.Finish(a, a.textureDirectory, 5000);
   return a;
 }
@@ -295,9 +365,7 @@ Arena Ghetto() {  // a ghetto: asphalt streets between blocks of brick houses
   b.Spawns({{-650, -650}, {-610, -650}, {-650, -610}, {-610, -610}}, {{650, 650}, {610, 650}, {650, 610}, {610, 610}},
            {{-650, 0}, {650, 0}, {0, -650}, {0, 650}, {-200, 0}, {200, 0}, {0, 200}, {0, -200}},
            {-680, -680}, {680, 680}, a.settings);
-  a.paths = {b.Path({{-620, -620}, {620, -620}}), b.Path({{620, -620}, {620, 620}}), b.Path({{620, 620}, {-620, 620}}),
-             b.Path({{-620, 620}, {-620, -620}}), b.Path({{-620, -620}, {-200, -200}, {200, -200}, {620, -620}}),
-             b.Path({{620, 620}, {200, 200}, {-200, 200}, {-620, 620}})};
+  a.paths = b.Network(620, 7);
   b.Finish(a, a.textureDirectory, 6000);
   return a;
 }

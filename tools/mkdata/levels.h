@@ -2,6 +2,7 @@
 // (level.ldf), bot paths (waypoint.dat), their textures, and the resource
 // index that lists them with the four bodies.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Arena {
   std::vector<writers::WaypointPathData> paths;  // engine coordinates
   std::vector<NamedFile> textures;             // bitmaps.dat entries
   float (*groundHeight)(float x, float y) = nullptr;  // file coordinates
+  // Ground plans (x0, y0, x1, y1, file coordinates) of what players walk into.
+  std::vector<std::array<float, 4>> obstacles;
 };
 
 // By level number: 0 hilltop, 1 bunker, 2 gloomy, 3 ghetto, 4 irish.
