@@ -131,3 +131,24 @@ TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
   }
   fs::remove_all(dir);
 }
+
+TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mkdata-fonts-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  mkdata::FontFiles fonts;
+  ASSERT_TRUE(mkdata::MakeFonts(fonts));
+  mkdata::DataSet set;
+  set.AddLoose(fonts.loose);
+  set.AddToArchive("bitmaps.dat", fonts.bitmaps);
+  ASSERT_TRUE(mkdata::WriteLoose(set, dir.string()));
+  ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
+  mkdata::CheckFacts facts;
+  facts.fonts = mkdata::FontFacts();
+  EXPECT_TRUE(mkdata::SelfCheck(set, dir.string(), facts));
+  facts.fonts = {{"data/game/bigfont2.tga", "", mkdata::BigFontGlyphs() + "X"}};  // one glyph too many
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mkdata::SelfCheck(set, dir.string(), facts));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);
+  fs::remove_all(dir);
+}

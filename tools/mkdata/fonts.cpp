@@ -83,6 +83,20 @@ std::string HandFontGlyphs() {
   return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890.!?";
 }
 
+std::vector<FontFact> FontFacts() {
+  const std::string normal = "bitmaps.dat/fonts/normal", ammo = "bitmaps.dat/fonts/afont";
+  const std::string clock = "bitmaps.dat/fonts/timefont.tga", hand = "bitmaps.dat/bitmaps/menu/budhand";
+  return {{"data/menu/font1.tga", "", MenuFont1Glyphs()},
+          {"data/menu/font2.tga", "", MenuFont2Glyphs()},
+          {"data/game/font2.tga", "", GameFontGlyphs()},
+          {"data/game/bigfont2.tga", "", BigFontGlyphs()},
+          {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs()},
+          {ammo + ".tga", ammo + "A.tga", "1234567890"},
+          {clock, clock, "1234567890:"},
+          {hand + ".jpg", hand + ".jpg", HandFontGlyphs()},
+          {hand + "1.jpg", hand + "1.jpg", HandFontGlyphs()}};
+}
+
 bool MakeFonts(FontFiles& out) {
   StripStyle menu1;  // product box and logo screens: large, warm, outlined
   menu1.pixelSize = 22;

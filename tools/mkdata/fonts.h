@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdata/self_check.h"
 #include "tools/mkdata/sounds.h"
 
 namespace mkdata {
@@ -15,6 +16,9 @@ struct FontFiles {
 // false (with a message naming the font) when a strip cannot be made or does
 // not cut into exactly its glyph count.
 bool MakeFonts(FontFiles& out);
+
+// Every font as the program loads it (paths as the program names them).
+std::vector<FontFact> FontFacts();
 
 // The glyph lists, as Windows-1251 bytes with я as 0xBF.
 std::string MenuFont1Glyphs();

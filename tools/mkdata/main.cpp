@@ -25,11 +25,13 @@ int main(int argc, char** argv) {
   set.AddToArchive("sound.dat", mkdata::MakeArchiveEffects());
   set.AddToArchive("sound.dat", mkdata::MakeMusic());
   set.AddLoose(mkdata::MakeLooseEffects());
+  mkdata::CheckFacts facts;
   std::vector<mkdata::NamedFile> voices;
   if (!mkdata::MakeVoices(voices)) return 1;
   set.AddLoose(std::move(voices));
   mkdata::FontFiles fonts;
   if (!mkdata::MakeFonts(fonts)) return 1;
+  facts.fonts = mkdata::FontFacts();
   set.AddLoose(std::move(fonts.loose));
   set.AddToArchive("bitmaps.dat", std::move(fonts.bitmaps));
   set.AddToArchive("bitmaps.dat", mkdata::MakeHudSprites());
@@ -38,7 +40,6 @@ int main(int argc, char** argv) {
   set.AddToArchive("menufx.dat", {{"orvalogo/shadow.tga", mkdata::MakeLogoShadow()},
                                   {"ks3dlogo/shadow.tga", mkdata::MakeLogoShadow()}});
   set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
-  mkdata::CheckFacts facts;
   std::uint32_t skinSeed = 1;
   for (const mkdata::BodyModel& body : mkdata::MakeBodies()) {
     facts.pvfVertices["graphics.dat/" + body.directory + "model.pvf"] = int(body.scene.objects[0].vertices.size());
