@@ -195,6 +195,39 @@ TEST_F(CoreTest, IsReadyTakesPixelsChangedSinceUpload) {
     EXPECT_FALSE(core.CreateTexture(unknown.Source(12)));  // no such format
 }
 
+TEST_F(CoreTest, ClampFlagStopsTheRepeatAlongU) {
+    // Two texels, red then green, stretched over u = 0..2 across the screen.
+    const std::uint8_t texels[8] = {0, 0, 255, 255, 0, 255, 0, 255};
+    struct {
+        std::uint32_t flags;
+        float r, g;  // at u = 1.25
+    } cases[] = {{0, 1, 0}, {4, 0, 1}};
+    for (const auto& c : cases) {
+        core.FramePhase(0);
+        core.Clear(15);
+        TextureSource t;
+        t.key = &c;
+        t.width = 2;
+        t.height = 1;
+        t.format = 32;
+        t.flags = c.flags;
+        t.pixels = texels;
+        t.pixelCount = 2;
+        core.SetRenderState(2, 0);
+        MaterialInfo m = Plain(1, 1, 1);
+        m.texture = t;
+        core.SetMaterial(m);
+        const TestVertex v[4] = {{0, 0, 0, 1, 1, 1, 1, 0, 0}, {640, 0, 0, 1, 1, 1, 1, 2, 0},
+                                 {640, 480, 0, 1, 1, 1, 1, 2, 1}, {0, 480, 0, 1, 1, 1, 1, 0, 1}};
+        const VertexRef refs[4] = {v[0].Ref(), v[1].Ref(), v[2].Ref(), v[3].Ref()};
+        core.DrawPolygon(refs, 4);
+        Present();
+        ExpectRgb(80, 240, 1, 0, 0);              // u = 0.25
+        ExpectRgb(240, 240, 0, 1, 0);             // u = 0.75
+        ExpectRgb(400, 240, c.r, c.g, 0);         // u = 1.25: repeated or clamped
+    }
+}
+
 TEST_F(CoreTest, GrabReturnsTheLastPresentedFrameTopRowFirst) {
     core.SetRenderState(2, 0);
     core.SetMaterial(Plain(1, 1, 1));
