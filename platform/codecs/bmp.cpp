@@ -19,8 +19,11 @@ bool BmpDecode(const uint8_t* data, size_t size, DecodedImage& out) {
   const int32_t fileHeight = static_cast<int32_t>(in.Le32());
   const uint16_t planes = in.Le16();
   const uint16_t bits = in.Le16();
+  const uint32_t compression = in.Le32();
   if (!in.ok() || b0 != 'B' || b1 != 'M' || fileSize != size || infoSize != 40 || planes != 1) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  // Run-length pixel data would be read as rows of garbage: refuse it.
+  if (compression == kBmpRle8 || compression == kBmpRle4) return false;
   const int64_t w = fileWidth < 0 ? -int64_t{fileWidth} : fileWidth;
   const int64_t h = fileHeight < 0 ? -int64_t{fileHeight} : fileHeight;
   const int32_t format = bits < 8 ? 8 : bits;

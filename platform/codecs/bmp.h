@@ -12,8 +12,13 @@
 // File header (14 bytes) plus information header (40 bytes).
 inline constexpr size_t kBmpHeaderBytes = 54;
 
-// Decodes an uncompressed bitmap of 1, 4, 8, 16, 24 or 32 bits; false on
-// anything malformed or truncated.
+// Compression codes of run-length bitmaps, which are refused.
+inline constexpr uint32_t kBmpRle8 = 1;
+inline constexpr uint32_t kBmpRle4 = 2;
+
+// Decodes an uncompressed bitmap of 1, 4, 8, 16, 24 or 32 bits (16-bit
+// pixels stay 5-6-5 words whatever the compression field says); false for
+// run-length data and anything malformed or truncated.
 bool BmpDecode(const uint8_t* data, size_t size, DecodedImage& out);
 // Encodes formats 8 (with palette: 8 bits), 15, 16, 24 and 32 (24 bits);
 // false for any other format or a format-8 image without palette.

@@ -52,7 +52,10 @@ TEST(Bmp, RejectsBadHeadersAndShortData) {
     size_t offset;
     uint8_t value;
   };
-  for (Edit e : {Edit{0, 'X'}, Edit{2, 0x99}, Edit{14, 41}, Edit{26, 2}, Edit{28, 12}, Edit{10, 0xF0}, Edit{21, 0x7F}}) {
+  // Type, size field, header size, planes, bit count, data offset, width,
+  // and the two run-length compressions.
+  for (Edit e : {Edit{0, 'X'}, Edit{2, 0x99}, Edit{14, 41}, Edit{26, 2}, Edit{28, 12}, Edit{10, 0xF0}, Edit{21, 0x7F},
+                 Edit{30, 1}, Edit{30, 2}}) {
     Bytes bad = good;
     bad[e.offset] = e.value;
     EXPECT_FALSE(BmpDecode(bad.data(), bad.size(), image)) << "offset " << e.offset;
