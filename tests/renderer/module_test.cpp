@@ -3,6 +3,7 @@
 // own records.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -70,6 +71,20 @@ TEST_F(ModuleTest, NamesItselfAndHandsOutAnOpenDevice) {
     EXPECT_EQ(rect[2], 640);
     EXPECT_EQ(rect[3], 480);
     ASSERT_NE(device->textureManager, nullptr);
+}
+
+// Without any usable display the module says so at load time, and the driver
+// is left unusable (the start-up then reports its error). Run in a fresh
+// process so that no earlier test has started the video subsystem.
+TEST(ModuleWithoutDisplay, ReportsItselfUnusable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+            RenderDriver driver("renderer-gl.so");
+            std::exit(!driver.IsOk() && driver.logo == 0 && driver.Device() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Two triangles making a square of half-size h at depth z with the given normal.
