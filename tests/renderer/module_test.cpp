@@ -12,6 +12,8 @@
 #include "engine/mesh.h"
 #include "engine/render_device.h"
 #include "engine/render_driver.h"
+#include "engine/fog_block.h"
+#include "engine/scene/light_node.h"
 #include "engine/texture.h"
 #include "engine/textured_quad.h"
 #include "host/module.h"
@@ -132,6 +134,49 @@ TEST_F(ModuleTest, DrawsMeshesCullsBackFacesAndCountsPolygons) {
     EXPECT_EQ(device->polygonsOut, 0);
 }
 
+TEST_F(ModuleTest, ReadsLightsAmbientAndFogFromTheEngineRecords) {
+    const Matrix4 identity = Identity();
+    device->SetViewMatrix(&identity);
+    device->SetPerspective(1.0f, 1.0f, 1.0f, 100.0f);
+    // Lit: min(1, vertex colour + material colour x (ambient + light)).
+    DirectionalLight sun;
+    sun.world = identity;
+    sun.world.m[8] = 0, sun.world.m[9] = 0, sun.world.m[10] = -1;  // row 2: the direction
+    sun.colour[0] = 1, sun.colour[1] = 0.5f, sun.colour[2] = 0;
+    device->ClearLights();
+    device->AddLight(&sun);
+    device->ambient[0] = device->ambient[1] = device->ambient[2] = 0.2f;
+    Material grey;
+    grey.colour[0] = grey.colour[1] = grey.colour[2] = 0.5f;
+    auto lit = Square(0, 1, 10, Vec3(0, 0, -1), &grey);
+    for (std::int32_t i = 0; i < lit->vertexCount; ++i) {
+        MeshVertex& v = lit->vertices[i];
+        v.normal = Vec3(0, 0, -1);
+        v.r = 0.2f, v.g = 0.1f, v.b = 0;
+    }
+    Matrix4 left = identity;
+    left.m[12] = -3;
+    device->SetWorldMatrix(&left);
+    device->DrawMesh(lit.get());
+    // Fogged: an unlit black face at 0.75 x far is half fog colour.
+    FogBlock fog;
+    fog.enabled = 1;
+    fog.r = fog.g = fog.b = 1;
+    device->SetFog(&fog);
+    Material black;
+    black.shading = kShadingNone;
+    black.colour[0] = black.colour[1] = black.colour[2] = 0;
+    auto far = Square(0, 7.5f, 75, Vec3(0, 0, -1), &black);
+    Matrix4 right = identity;
+    right.m[12] = 22.5f;
+    device->SetWorldMatrix(&right);
+    device->DrawMesh(far.get());
+    const Image* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    ExpectBgr(frame, 320 - 72, 240, 26, 115, 204);  // (0.8, 0.45, 0.1)
+    ExpectBgr(frame, 320 + 72, 240, 128, 128, 128);
+}
+
 TEST_F(ModuleTest, DrawQuadDrawsTheQuadsTextureInScreenPixels) {
     std::unique_ptr<Texture> green(Texture::Blank("green", 1, 1, IMG_ARGB8888, 0));
     ASSERT_TRUE(green && green->pixels);
@@ -170,6 +215,11 @@ TEST_F(ModuleTest, TextureManagerKeepsDeviceFormatsAndForgetsReleasedTextures) {
     EXPECT_GT(tm->IsReady(t.get()), 0);
     tm->Release(t.get());
     EXPECT_EQ(tm->IsReady(t.get()), 0);
+    // A texture with its mip chain in one pixel block.
+    std::unique_ptr<Texture> chain(Texture::Blank("chain", 4, 4, IMG_RGB565, kTexMipChain));
+    ASSERT_TRUE(chain && chain->pixels);
+    EXPECT_EQ(chain->pixelCount, 21);
+    EXPECT_EQ(tm->Create(chain.get()), 1);
 }
 
 }  // namespace
