@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine/textured_quad.h"
 #include "platform/image.h"
+#include "renderer/gl/pixel_unpack.h"
 
 namespace glr {
 
@@ -44,7 +45,8 @@ TextureSource SourceOf(const Texture* t) {
     s.format = t->format;
     s.sizeLevel = t->sizeLevel;
     s.flags = t->flags;
-    s.pixels = t->pixels;
+    // A pixel block whose texel size disagrees with its format is not read.
+    s.pixels = t->bytesPerPixel == TexelBytes(t->format) ? t->pixels : nullptr;
     s.pixelCount = t->pixelCount > 0 ? static_cast<std::size_t>(t->pixelCount) : 0;
     s.palette = t->palette;
     return s;

@@ -28,7 +28,8 @@ bool TextureTable::UnpackLevels(const TextureSource& src, std::vector<std::uint8
     std::size_t texels = base;
     levelSides.push_back(src.width);
     // A mip chain is only taken from a square texture whose block holds every level.
-    if ((src.flags & kMipChain) && src.width == src.height && src.width == (1 << src.sizeLevel)) {
+    if ((src.flags & kMipChain) && src.sizeLevel >= 0 && src.sizeLevel < 16 &&
+        src.width == src.height && src.width == (1 << src.sizeLevel)) {
         std::size_t total = 0;
         for (int side = src.width; side >= 1; side >>= 1) total += static_cast<std::size_t>(side) * side;
         if (src.pixelCount >= total) {
