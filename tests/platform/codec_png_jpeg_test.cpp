@@ -17,7 +17,7 @@ using namespace codec_test;
 
 namespace {
 
-struct PngSpec {
+struct PngLayout {
   int w = 2, h = 2;
   int colourType = PNG_COLOR_TYPE_GRAY;
   int depth = 8;
@@ -34,7 +34,7 @@ void AppendBytes(png_structp png, png_bytep data, size_t n) {
   out->insert(out->end(), data, data + n);
 }
 
-std::vector<uint8_t> MakePng(const PngSpec& s) {
+std::vector<uint8_t> MakePng(const PngLayout& s) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -71,7 +71,7 @@ std::unique_ptr<Image> LoadBytes(const ScratchDir& dir, const std::string& name,
 
 TEST(Png, GreyWithoutGammaIsCorrectedFromPointFourFive) {
   ScratchDir dir;
-  PngSpec s;
+  PngLayout s;
   s.rows = {128, 0, 255, 64};
   auto image = LoadBytes(dir, "grey.png", MakePng(s));
   ASSERT_TRUE(image->valid);
@@ -91,38 +91,38 @@ TEST(Png, ColourLayoutsArriveAsBgra) {
   ScratchDir dir;
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<uint8_t> expected;  // B, G, R, A (or grey) of the first pixels, gamma 1
     int format;
   };
-  PngSpec palette;
+  PngLayout palette;
   palette.colourType = PNG_COLOR_TYPE_PALETTE;
   palette.w = 3;
   palette.h = 1;
   palette.rows = {0, 1, 2};
   palette.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
   palette.trnsAlpha = {255, 0};
-  PngSpec rgb;
+  PngLayout rgb;
   rgb.colourType = PNG_COLOR_TYPE_RGB;
   rgb.w = 1;
   rgb.h = 1;
   rgb.rows = {1, 2, 3};
-  PngSpec rgba = rgb;
+  PngLayout rgba = rgb;
   rgba.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
   rgba.rows = {1, 2, 3, 4};
-  PngSpec rgb16 = rgb;
+  PngLayout rgb16 = rgb;
   rgb16.depth = 16;
   rgb16.rows = {1, 0xFF, 2, 0, 3, 0};
-  PngSpec greyAlpha = rgb;
+  PngLayout greyAlpha = rgb;
   greyAlpha.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
   greyAlpha.rows = {7, 99};
-  PngSpec greyTrns;
+  PngLayout greyTrns;
   greyTrns.w = 2;
   greyTrns.h = 1;
   greyTrns.rows = {5, 6};
   greyTrns.greyTrns = true;
   greyTrns.greyTrnsValue = 6;
-  PngSpec bits;
+  PngLayout bits;
   bits.w = 10;
   bits.h = 1;
   bits.depth = 1;
@@ -137,8 +137,8 @@ TEST(Png, ColourLayoutsArriveAsBgra) {
       {"1-bit grey", bits, {255, 0, 255, 255, 0, 0, 0, 0, 0, 255}, 9},
   };
   for (Case c : cases) {
-    c.spec.gamma = 1 / 1.7;
-    auto image = LoadBytes(dir, "layout.png", MakePng(c.spec));
+    c.layout.gamma = 1 / 1.7;
+    auto image = LoadBytes(dir, "layout.png", MakePng(c.layout));
     ASSERT_TRUE(image->valid) << c.name;
     EXPECT_EQ(image->format, c.format) << c.name;
     EXPECT_EQ(image->bytesPerPixel, c.format == 32 ? 4 : 1) << c.name;
@@ -148,7 +148,7 @@ TEST(Png, ColourLayoutsArriveAsBgra) {
 
 TEST(Png, OptionsAndBrokenFiles) {
   ScratchDir dir;
-  PngSpec s;
+  PngLayout s;
   s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
   s.w = s.h = 1;
   s.rows = {0, 0, 0, 0};

@@ -309,7 +309,7 @@ TEST(Cel, EightBitRoundTripPrintsItsLines) {
 
 // --- IFF ILBM --------------------------------------------------------------
 
-struct IlbmSpec {
+struct IlbmLayout {
   int w = 4, h = 1, planes = 5;
   std::vector<uint32_t> values;  // one per pixel, row by row
   Bytes cmap;
@@ -326,7 +326,7 @@ void Chunk(Bytes& out, const char* id, const Bytes& data) {
   if (data.size() & 1) o.U8(0);
 }
 
-Bytes MakeIlbm(const IlbmSpec& s) {
+Bytes MakeIlbm(const IlbmLayout& s) {
   Bytes bmhd(20, 0);
   bmhd[0] = static_cast<uint8_t>(s.w >> 8);
   bmhd[1] = static_cast<uint8_t>(s.w);
@@ -375,7 +375,7 @@ Bytes Ramp(size_t colours) {
 }
 
 TEST(Ilbm, FivePlanesWithoutCamgAreIndexedWithFourBitColours) {
-  IlbmSpec s;
+  IlbmLayout s;
   s.values = {0, 31, 17, 3};
   s.cmap = Ramp(40);
   s.packed = true;
@@ -390,7 +390,7 @@ TEST(Ilbm, FivePlanesWithoutCamgAreIndexedWithFourBitColours) {
 
 TEST(Ilbm, HalfBriteHamAndTrueColourModes) {
   DecodedImage image;
-  IlbmSpec ehb;
+  IlbmLayout ehb;
   ehb.planes = 6;
   ehb.values = {1, 33, 0, 0};
   ehb.cmap = Ramp(32);
@@ -401,7 +401,7 @@ TEST(Ilbm, HalfBriteHamAndTrueColourModes) {
   EXPECT_EQ(image.format, 8);
   EXPECT_EQ(image.palette[33 * 3], image.palette[1 * 3] >> 1);
 
-  IlbmSpec ham6 = ehb;
+  IlbmLayout ham6 = ehb;
   ham6.mode = kIlbmModeHam;
   ham6.values = {0x01, 0x2F, 0x15, 0x33};  // colour 1, red 15, blue 5, green 3
   file = MakeIlbm(ham6);
@@ -410,7 +410,7 @@ TEST(Ilbm, HalfBriteHamAndTrueColourModes) {
   const uint8_t r1 = (13 >> 4) * 17, g1 = (16 >> 4) * 17, b1 = (19 >> 4) * 17;  // entry 1 reduced
   EXPECT_EQ(PixelsOf(image), (Bytes{b1, g1, r1, b1, g1, 255, 85, g1, 255, 85, 51, 255}));
 
-  IlbmSpec ham8 = ham6;
+  IlbmLayout ham8 = ham6;
   ham8.planes = 8;
   ham8.values = {0x02, 0x80 | 0x3F, 0x40 | 0x01, 0xC0};  // colour 2, red 63, blue 1, green 0
   file = MakeIlbm(ham8);
@@ -421,7 +421,7 @@ TEST(Ilbm, HalfBriteHamAndTrueColourModes) {
                                     static_cast<uint8_t>(4 | (b2 & 3)), static_cast<uint8_t>(g2 & 3),
                                     static_cast<uint8_t>(0xFC | (r2 & 3))}));
 
-  IlbmSpec deep;
+  IlbmLayout deep;
   deep.planes = 24;
   deep.values = {0x112233, 0xFF0000, 0x0000FF, 0};
   file = MakeIlbm(deep);
@@ -431,13 +431,13 @@ TEST(Ilbm, HalfBriteHamAndTrueColourModes) {
 
 TEST(Ilbm, RefusesBadPlanesAndChunks) {
   DecodedImage image;
-  IlbmSpec s;
+  IlbmLayout s;
   s.values = {0, 1, 2, 3};
   s.cmap = Ramp(300);  // more than 256 colours: cut
   Bytes file = MakeIlbm(s);
   ASSERT_TRUE(IlbmDecode(file.data(), file.size(), image));
   for (int planes : {0, 9, 16, 25}) {
-    IlbmSpec p = s;
+    IlbmLayout p = s;
     p.planes = planes;
     p.values.assign(4, 0);
     const Bytes bad = MakeIlbm(p);
