@@ -200,3 +200,23 @@ TEST_F(CoreTest, ChromeStageModulatesTheSecondTexture) {
 
 }  // namespace
 }  // namespace glr::test
+
+namespace glr::test {
+namespace {
+
+TEST_F(CoreTest, ViewportPlacesTheViewFromTheTopLeft) {
+    const Viewport topRight{320, 0, 320, 240};
+    core.SetViewport(topRight);
+    LookForward();
+    MeshSquare(core.Resolve(Plain(1, 1, 0, 0)), 1, 10);  // 12 pixels each way round the viewport centre
+    Present();
+    ExpectRgb(480, 120, 1, 1, 0);
+    ExpectRgb(480 + 30, 120, 0, 0, 0);
+    ExpectRgb(320, 240, 0, 0, 0);
+    const P3 p = core.View().Project({1, 0, 10});
+    EXPECT_NEAR(p.x, 480 + 12, 1e-3);
+    EXPECT_NEAR(p.y, 120, 1e-3);
+}
+
+}  // namespace
+}  // namespace glr::test
