@@ -229,3 +229,38 @@ TEST(IndependentPixmaps, PlainAndRawSamplesInFileOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Noise in 256 colours fills the 4096-entry LZW table many times over, so
+// the converters' clear codes and the decoder's table limit both take part.
+TEST(IndependentGif, FullCodeTablesDecodeExactly) {
+  ScratchDir dir;
+  const int w = 160, h = 120;
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  uint32_t state = 7;
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    state = state * 1103515245u + 12345u;
+    const uint32_t c = (state >> 16) & 255;
+    rgb[i] = static_cast<uint8_t>((c & 7) * 36);
+    rgb[i + 1] = static_cast<uint8_t>((c >> 3 & 7) * 36);
+    rgb[i + 2] = static_cast<uint8_t>((c >> 6) * 85);
+  }
+  WriteFile(dir.File("noise.ppm"), MakePpm(w, h, rgb));
+  for (const std::string command : {"pamtogif {in} > {out}", "convert {in} gif:{out}"}) {
+    ASSERT_TRUE(RunShell(Fill(command, dir.File("noise.ppm"), dir.File("noise.gif")))) << command;
+    const std::vector<uint8_t> file = ReadFile(dir.File("noise.gif"));
+    DecodedImage image;
+    ASSERT_TRUE(GifDecode(file.data(), file.size(), image)) << command;
+    ASSERT_EQ(image.width, w);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* e = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        const Rgb got = PixelRgb(image.format, image.pixels.get(), image.palette.get(), w, x, y);
+        ASSERT_EQ(got, (Rgb{e[0], e[1], e[2]})) << command << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+}  // namespace
