@@ -1,6 +1,7 @@
 // The control keys: one keyboard scan code (0..127) per action, kept in
 // keyboard.rec.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "game/record_table.h"
@@ -26,6 +27,13 @@ inline constexpr int kKeyActionCount = 14;
 inline constexpr int kScanCodeLimit = 128;  // the keyboard's key-down table
 
 extern const std::uint8_t DefaultKeyCodes[kKeyActionCount];
+
+// keyboard.rec with the full map: the 32-bit count, then one code per action.
+struct KeyboardFileLayout {
+  std::int32_t count;
+  std::uint8_t codes[kKeyActionCount];
+};
+static_assert(offsetof(KeyboardFileLayout, codes) == 4 && sizeof(KeyboardFileLayout::codes) == 14);
 
 class KeyMap : public RecordTable<std::uint8_t> {
  public:
