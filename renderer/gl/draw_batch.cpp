@@ -8,146 +8,146 @@
 namespace glr {
 
 bool DrawState::operator==(const DrawState& o) const {
-    return tex0 == o.tex0 && tex1 == o.tex1 && blendSrc == o.blendSrc && blendDst == o.blendDst &&
-           depthTest == o.depthTest && depthWrite == o.depthWrite && fog == o.fog &&
-           (!fog || (fogStart == o.fogStart && fogEnd == o.fogEnd &&
-                     std::memcmp(fogColour, o.fogColour, sizeof fogColour) == 0)) &&
-           std::memcmp(viewport, o.viewport, sizeof viewport) == 0 && primitive == o.primitive;
+  return tex0 == o.tex0 && tex1 == o.tex1 && blendSrc == o.blendSrc && blendDst == o.blendDst &&
+         depthTest == o.depthTest && depthWrite == o.depthWrite && fog == o.fog &&
+         (!fog || (fogStart == o.fogStart && fogEnd == o.fogEnd &&
+                   std::memcmp(fogColour, o.fogColour, sizeof fogColour) == 0)) &&
+         std::memcmp(viewport, o.viewport, sizeof viewport) == 0 && primitive == o.primitive;
 }
 
 GLenum BlendFactor(int code) {
-    static constexpr GLenum kFactors[8] = {GL_ZERO,      GL_ONE,
-                                           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
-                                           GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                           GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
-    return (code >= 0 && code < 8) ? kFactors[code] : GL_ONE;
+  static constexpr GLenum kFactors[8] = {GL_ZERO,      GL_ONE,
+                                         GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                         GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                         GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+  return (code >= 0 && code < 8) ? kFactors[code] : GL_ONE;
 }
 
 void Batcher::Reset(int windowHeight) {
-    vertices_.clear();
-    haveApplied_ = false;
-    windowHeight_ = windowHeight;
+  vertices_.clear();
+  haveApplied_ = false;
+  windowHeight_ = windowHeight;
 }
 
 void Batcher::Add(const DrawState& state, const GpuVertex* v, std::size_t count) {
-    if (count == 0) return;
-    if (!vertices_.empty() && !(state == current_)) Flush();
-    current_ = state;
-    vertices_.insert(vertices_.end(), v, v + count);
+  if (count == 0) return;
+  if (!vertices_.empty() && !(state == current_)) Flush();
+  current_ = state;
+  vertices_.insert(vertices_.end(), v, v + count);
 }
 
 namespace {
 void Toggle(GLenum cap, bool on) {
-    if (on)
-        glEnable(cap);
-    else
-        glDisable(cap);
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
 }
 }  // namespace
 
 void Batcher::Apply(const DrawState& s) {
-    const bool all = !haveApplied_;
-    const DrawState& a = applied_;
-    if (all || a.tex0 != s.tex0 || a.tex1 != s.tex1) {
-        Gl().ActiveTexture(GL_TEXTURE1);
-        Toggle(GL_TEXTURE_2D, s.tex1 != 0);
-        if (s.tex1) glBindTexture(GL_TEXTURE_2D, s.tex1);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        Gl().ActiveTexture(GL_TEXTURE0);
-        Toggle(GL_TEXTURE_2D, s.tex0 != 0);
-        if (s.tex0) glBindTexture(GL_TEXTURE_2D, s.tex0);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        // Textured draws discard texels of alpha 0.
-        Toggle(GL_ALPHA_TEST, s.tex0 != 0 || s.tex1 != 0);
-        glAlphaFunc(GL_GREATER, 0.0f);
+  const bool all = !haveApplied_;
+  const DrawState& a = applied_;
+  if (all || a.tex0 != s.tex0 || a.tex1 != s.tex1) {
+    Gl().ActiveTexture(GL_TEXTURE1);
+    Toggle(GL_TEXTURE_2D, s.tex1 != 0);
+    if (s.tex1) glBindTexture(GL_TEXTURE_2D, s.tex1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    Gl().ActiveTexture(GL_TEXTURE0);
+    Toggle(GL_TEXTURE_2D, s.tex0 != 0);
+    if (s.tex0) glBindTexture(GL_TEXTURE_2D, s.tex0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Textured draws discard texels of alpha 0.
+    Toggle(GL_ALPHA_TEST, s.tex0 != 0 || s.tex1 != 0);
+    glAlphaFunc(GL_GREATER, 0.0f);
+  }
+  if (all || a.blendSrc != s.blendSrc || a.blendDst != s.blendDst) {
+    const bool opaque = s.blendSrc == 1 && s.blendDst == 0;
+    Toggle(GL_BLEND, !opaque);
+    glBlendFunc(BlendFactor(s.blendSrc), BlendFactor(s.blendDst));
+  }
+  if (all || a.depthTest != s.depthTest || a.depthWrite != s.depthWrite) {
+    Toggle(GL_DEPTH_TEST, s.depthTest || s.depthWrite);
+    // Writing depth without testing it: the test always passes.
+    glDepthFunc(s.depthTest ? GL_LEQUAL : GL_ALWAYS);
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  }
+  if (all || a.fog != s.fog || a.fogStart != s.fogStart || a.fogEnd != s.fogEnd ||
+      std::memcmp(a.fogColour, s.fogColour, sizeof s.fogColour) != 0) {
+    Toggle(GL_FOG, s.fog);
+    if (s.fog) {
+      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+      glFogf(GL_FOG_START, s.fogStart);
+      glFogf(GL_FOG_END, s.fogEnd);
+      const GLfloat c[4] = {s.fogColour[0], s.fogColour[1], s.fogColour[2], 1.0f};
+      glFogfv(GL_FOG_COLOR, c);
     }
-    if (all || a.blendSrc != s.blendSrc || a.blendDst != s.blendDst) {
-        const bool opaque = s.blendSrc == 1 && s.blendDst == 0;
-        Toggle(GL_BLEND, !opaque);
-        glBlendFunc(BlendFactor(s.blendSrc), BlendFactor(s.blendDst));
-    }
-    if (all || a.depthTest != s.depthTest || a.depthWrite != s.depthWrite) {
-        Toggle(GL_DEPTH_TEST, s.depthTest || s.depthWrite);
-        // Writing depth without testing it: the test always passes.
-        glDepthFunc(s.depthTest ? GL_LEQUAL : GL_ALWAYS);
-        glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
-    }
-    if (all || a.fog != s.fog || a.fogStart != s.fogStart || a.fogEnd != s.fogEnd ||
-        std::memcmp(a.fogColour, s.fogColour, sizeof s.fogColour) != 0) {
-        Toggle(GL_FOG, s.fog);
-        if (s.fog) {
-            glFogi(GL_FOG_MODE, GL_LINEAR);
-            glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
-            glFogf(GL_FOG_START, s.fogStart);
-            glFogf(GL_FOG_END, s.fogEnd);
-            const GLfloat c[4] = {s.fogColour[0], s.fogColour[1], s.fogColour[2], 1.0f};
-            glFogfv(GL_FOG_COLOR, c);
-        }
-    }
-    if (all || std::memcmp(a.viewport, s.viewport, sizeof s.viewport) != 0)
-        glViewport(s.viewport[0], windowHeight_ - s.viewport[1] - s.viewport[3], s.viewport[2],
-                   s.viewport[3]);
-    if (all) {
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glShadeModel(GL_SMOOTH);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    }
-    applied_ = s;
-    haveApplied_ = true;
+  }
+  if (all || std::memcmp(a.viewport, s.viewport, sizeof s.viewport) != 0)
+    glViewport(s.viewport[0], windowHeight_ - s.viewport[1] - s.viewport[3], s.viewport[2],
+               s.viewport[3]);
+  if (all) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+  applied_ = s;
+  haveApplied_ = true;
 }
 
 void Batcher::Flush() {
-    if (vertices_.empty()) return;
-    Apply(current_);
-    const GLsizei stride = sizeof(GpuVertex);
-    const GpuVertex* v = vertices_.data();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, stride, &v->x);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, stride, &v->r);
-    // Second coordinates and the fog coordinate only travel when used.
-    Gl().ClientActiveTexture(GL_TEXTURE1);
-    if (current_.tex1) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, &v->u1);
-    } else {
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    Gl().ClientActiveTexture(GL_TEXTURE0);
+  if (vertices_.empty()) return;
+  Apply(current_);
+  const GLsizei stride = sizeof(GpuVertex);
+  const GpuVertex* v = vertices_.data();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(4, GL_FLOAT, stride, &v->x);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_FLOAT, stride, &v->r);
+  // Second coordinates and the fog coordinate only travel when used.
+  Gl().ClientActiveTexture(GL_TEXTURE1);
+  if (current_.tex1) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, stride, &v->u0);
-    if (current_.fog) {
-        glEnableClientState(GL_FOG_COORD_ARRAY);
-        Gl().FogCoordPointer(GL_FLOAT, stride, &v->fog);
-    } else {
-        glDisableClientState(GL_FOG_COORD_ARRAY);
-    }
-    glDrawArrays(current_.primitive, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    glTexCoordPointer(2, GL_FLOAT, stride, &v->u1);
+  } else {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  Gl().ClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, stride, &v->u0);
+  if (current_.fog) {
+    glEnableClientState(GL_FOG_COORD_ARRAY);
+    Gl().FogCoordPointer(GL_FLOAT, stride, &v->fog);
+  } else {
+    glDisableClientState(GL_FOG_COORD_ARRAY);
+  }
+  glDrawArrays(current_.primitive, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
 }
 
 void DeferredFaces::Add(const DrawState& state, const GpuVertex* v, std::size_t count,
                         float depth) {
-    if (count == 0) return;
-    if (states_.empty() || !(states_.back() == state)) states_.push_back(state);
-    faces_.push_back({depth, static_cast<std::uint32_t>(states_.size() - 1),
-                      static_cast<std::uint32_t>(vertices_.size()),
-                      static_cast<std::uint32_t>(count)});
-    vertices_.insert(vertices_.end(), v, v + count);
+  if (count == 0) return;
+  if (states_.empty() || !(states_.back() == state)) states_.push_back(state);
+  faces_.push_back({depth, static_cast<std::uint32_t>(states_.size() - 1),
+                    static_cast<std::uint32_t>(vertices_.size()),
+                    static_cast<std::uint32_t>(count)});
+  vertices_.insert(vertices_.end(), v, v + count);
 }
 
 void DeferredFaces::Flush(Batcher& out) {
-    std::stable_sort(faces_.begin(), faces_.end(),
-                     [](const Face& a, const Face& b) { return a.depth > b.depth; });
-    for (const Face& f : faces_) out.Add(states_[f.state], vertices_.data() + f.first, f.count);
-    out.Flush();
-    faces_.clear();
-    states_.clear();
-    vertices_.clear();
+  std::stable_sort(faces_.begin(), faces_.end(),
+                   [](const Face& a, const Face& b) { return a.depth > b.depth; });
+  for (const Face& f : faces_) out.Add(states_[f.state], vertices_.data() + f.first, f.count);
+  out.Flush();
+  faces_.clear();
+  states_.clear();
+  vertices_.clear();
 }
 
 }  // namespace glr

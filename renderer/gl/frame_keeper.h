@@ -11,18 +11,21 @@
 namespace glr {
 
 class FrameKeeper {
-public:
-    // Copies the back buffer (width x height) just before it is presented.
-    void Keep(int width, int height);
-    // The kept frame as BGR bytes, top row first; false when no frame was kept.
-    bool Read(std::vector<std::uint8_t>& bgr, int& width, int& height) const;
-    // Deletes the copy (needs the context current).
-    void Release();
-    void Abandon() { texture_ = 0; width_ = height_ = 0; }
+ public:
+  // Copies the back buffer (width x height) just before it is presented.
+  void Keep(int width, int height);
+  // The kept frame as BGR bytes, top row first; false when no frame was kept.
+  bool Read(std::vector<std::uint8_t>& bgr, int& width, int& height) const;
+  // Deletes the copy (needs the context current).
+  void Release();
+  void Abandon() {
+    texture_ = 0;
+    width_ = height_ = 0;
+  }
 
-private:
-    GLuint texture_ = 0;
-    int width_ = 0, height_ = 0;
+ private:
+  GLuint texture_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace glr

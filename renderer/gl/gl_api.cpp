@@ -5,17 +5,16 @@
 namespace glr {
 
 bool GlApi::Load() {
-    ActiveTexture = reinterpret_cast<TextureUnitFn>(SDL_GL_GetProcAddress("glActiveTexture"));
-    ClientActiveTexture =
-        reinterpret_cast<TextureUnitFn>(SDL_GL_GetProcAddress("glClientActiveTexture"));
-    FogCoordPointer =
-        reinterpret_cast<FogCoordPointerFn>(SDL_GL_GetProcAddress("glFogCoordPointer"));
-    return ActiveTexture && ClientActiveTexture && FogCoordPointer;
+  ActiveTexture = reinterpret_cast<TextureUnitFn>(SDL_GL_GetProcAddress("glActiveTexture"));
+  ClientActiveTexture =
+      reinterpret_cast<TextureUnitFn>(SDL_GL_GetProcAddress("glClientActiveTexture"));
+  FogCoordPointer = reinterpret_cast<FogCoordPointerFn>(SDL_GL_GetProcAddress("glFogCoordPointer"));
+  return ActiveTexture && ClientActiveTexture && FogCoordPointer;
 }
 
 GlApi& Gl() {
-    static GlApi api;
-    return api;
+  static GlApi api;
+  return api;
 }
 
 }  // namespace glr

@@ -8,15 +8,15 @@
 namespace glr {
 
 struct GlApi {
-    using TextureUnitFn = void(APIENTRY*)(GLenum unit);
-    using FogCoordPointerFn = void(APIENTRY*)(GLenum type, GLsizei stride, const void* pointer);
+  using TextureUnitFn = void(APIENTRY*)(GLenum unit);
+  using FogCoordPointerFn = void(APIENTRY*)(GLenum type, GLsizei stride, const void* pointer);
 
-    TextureUnitFn ActiveTexture = nullptr;
-    TextureUnitFn ClientActiveTexture = nullptr;
-    FogCoordPointerFn FogCoordPointer = nullptr;
+  TextureUnitFn ActiveTexture = nullptr;
+  TextureUnitFn ClientActiveTexture = nullptr;
+  FogCoordPointerFn FogCoordPointer = nullptr;
 
-    // Looks the entry points up in the current context; false if one is missing.
-    bool Load();
+  // Looks the entry points up in the current context; false if one is missing.
+  bool Load();
 };
 
 // The entry points of the current context (loaded by the window on open).

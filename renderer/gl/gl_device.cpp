@@ -26,50 +26,50 @@ constexpr const char* kWindowTitle = "Краскобой";
 
 // The head of a render or mesh vertex as the core reads it.
 VertexRef RefOf(const RenderVertex& v) {
-    const float* d = reinterpret_cast<const float*>(&v);
-    return {d, reinterpret_cast<const float*>(&v.uv0), reinterpret_cast<const float*>(&v.uv1), -1};
+  const float* d = reinterpret_cast<const float*>(&v);
+  return {d, reinterpret_cast<const float*>(&v.uv0), reinterpret_cast<const float*>(&v.uv1), -1};
 }
 
 bool IsDeviceFormat(std::int32_t format) {
-    return format == 15 || format == 16 || format == 17 || format == 24 || format == 32;
+  return format == 15 || format == 16 || format == 17 || format == 24 || format == 32;
 }
 
 }  // namespace
 
 TextureSource SourceOf(const Texture* t) {
-    TextureSource s;
-    if (!t) return s;
-    s.key = t;
-    s.width = t->width;
-    s.height = t->height;
-    s.format = t->format;
-    s.sizeLevel = t->sizeLevel;
-    s.flags = t->flags;
-    // A pixel block whose texel size disagrees with its format is not read.
-    s.pixels = t->bytesPerPixel == TexelBytes(t->format) ? t->pixels : nullptr;
-    s.pixelCount = t->pixelCount > 0 ? static_cast<std::size_t>(t->pixelCount) : 0;
-    s.palette = t->palette;
-    return s;
+  TextureSource s;
+  if (!t) return s;
+  s.key = t;
+  s.width = t->width;
+  s.height = t->height;
+  s.format = t->format;
+  s.sizeLevel = t->sizeLevel;
+  s.flags = t->flags;
+  // A pixel block whose texel size disagrees with its format is not read.
+  s.pixels = t->bytesPerPixel == TexelBytes(t->format) ? t->pixels : nullptr;
+  s.pixelCount = t->pixelCount > 0 ? static_cast<std::size_t>(t->pixelCount) : 0;
+  s.palette = t->palette;
+  return s;
 }
 
 MaterialInfo DescribeMaterial(const Material* m) {
-    MaterialInfo i;
-    if (!m) {
-        i.shading = 0;
-        i.colour[0] = i.colour[1] = i.colour[2] = 1.0f;
-        return i;
-    }
-    i.shading = m->shading;
-    i.transparency = m->transparency;
-    i.blendSrc = m->sourceBlend;
-    i.blendDst = m->destBlend;
-    i.texture = SourceOf(m->texture);
-    i.secondTexture = SourceOf(m->texture2);
-    i.stages = m->stageCount;
-    std::memcpy(i.colour, m->colour, sizeof i.colour);
-    i.alpha = m->alpha;
-    i.flags = m->flags;
+  MaterialInfo i;
+  if (!m) {
+    i.shading = 0;
+    i.colour[0] = i.colour[1] = i.colour[2] = 1.0f;
     return i;
+  }
+  i.shading = m->shading;
+  i.transparency = m->transparency;
+  i.blendSrc = m->sourceBlend;
+  i.blendDst = m->destBlend;
+  i.texture = SourceOf(m->texture);
+  i.secondTexture = SourceOf(m->texture2);
+  i.stages = m->stageCount;
+  std::memcpy(i.colour, m->colour, sizeof i.colour);
+  i.alpha = m->alpha;
+  i.flags = m->flags;
+  return i;
 }
 
 // ---- Texture manager ------------------------------------------------------------
@@ -77,101 +77,101 @@ MaterialInfo DescribeMaterial(const Material* m) {
 void GlTextureManager::ReleaseAll() { device_.Core().ReleaseAllTextures(); }
 
 std::int32_t GlTextureManager::PreferredFormat(const Texture* texture) {
-    if (texture && IsDeviceFormat(texture->format)) return texture->format;
-    return 32;
+  if (texture && IsDeviceFormat(texture->format)) return texture->format;
+  return 32;
 }
 
 std::int32_t GlTextureManager::Create(Texture* texture) {
-    return texture && device_.Core().CreateTexture(SourceOf(texture)) ? 1 : 0;
+  return texture && device_.Core().CreateTexture(SourceOf(texture)) ? 1 : 0;
 }
 
 void GlTextureManager::Release(Texture* texture) {
-    // Only the address is used: the texture may already be on its way out.
-    if (texture) device_.Core().ReleaseTexture(texture);
+  // Only the address is used: the texture may already be on its way out.
+  if (texture) device_.Core().ReleaseTexture(texture);
 }
 
 std::int32_t GlTextureManager::IsReady(Texture* texture) {
-    return texture && device_.Core().TextureReady(SourceOf(texture)) ? 1 : 0;
+  return texture && device_.Core().TextureReady(SourceOf(texture)) ? 1 : 0;
 }
 
 // ---- Device ---------------------------------------------------------------------
 
 GlDevice::GlDevice() : textures_(*this) {
-    caps = kCapScreenSpace;
-    textureManager = &textures_;
+  caps = kCapScreenSpace;
+  textureManager = &textures_;
 }
 
 GlDevice::~GlDevice() { Close(); }
 
 std::int32_t GlDevice::Open(std::int32_t width, std::int32_t height) {
-    if (width <= 0 || height <= 0) return 0;
-    if (!core_.Open(width, height, kWindowTitle)) return 0;
-    const std::int32_t rect[4] = {0, 0, width, height};
-    SetViewport(rect);
-    return 1;
+  if (width <= 0 || height <= 0) return 0;
+  if (!core_.Open(width, height, kWindowTitle)) return 0;
+  const std::int32_t rect[4] = {0, 0, width, height};
+  SetViewport(rect);
+  return 1;
 }
 
 void GlDevice::Close() {
-    ReleaseFrame();
-    core_.Close();
-    material_ = nullptr;
+  ReleaseFrame();
+  core_.Close();
+  material_ = nullptr;
 }
 
 Image* GlDevice::GrabFrame(std::int32_t mode) {
-    if (mode != 3) return nullptr;
-    ReleaseFrame();
-    std::vector<std::uint8_t> bgr;
-    int w = 0, h = 0;
-    if (!core_.GrabFrame(bgr, w, h)) return nullptr;
-    Image* image = new (std::nothrow) Image(w, h, IMG_RGB888);
-    if (!image) return nullptr;
-    if (!image->pixels || image->Failed() || image->pitch < w * 3) {
-        delete image;
-        return nullptr;
-    }
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image->pixels + static_cast<std::size_t>(y) * image->pitch,
-                    bgr.data() + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3);
-    grabbed_ = image;
-    return image;
+  if (mode != 3) return nullptr;
+  ReleaseFrame();
+  std::vector<std::uint8_t> bgr;
+  int w = 0, h = 0;
+  if (!core_.GrabFrame(bgr, w, h)) return nullptr;
+  Image* image = new (std::nothrow) Image(w, h, IMG_RGB888);
+  if (!image) return nullptr;
+  if (!image->pixels || image->Failed() || image->pitch < w * 3) {
+    delete image;
+    return nullptr;
+  }
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image->pixels + static_cast<std::size_t>(y) * image->pitch,
+                bgr.data() + static_cast<std::size_t>(y) * w * 3, static_cast<std::size_t>(w) * 3);
+  grabbed_ = image;
+  return image;
 }
 
 void GlDevice::ReleaseFrame() {
-    delete grabbed_;
-    grabbed_ = nullptr;
+  delete grabbed_;
+  grabbed_ = nullptr;
 }
 
 void GlDevice::SetClearColour(const float* rgb) {
-    if (rgb) core_.SetClearColour(rgb[0], rgb[1], rgb[2]);
+  if (rgb) core_.SetClearColour(rgb[0], rgb[1], rgb[2]);
 }
 
 void GlDevice::Clear(std::uint32_t flags) { core_.Clear(flags); }
 
 void GlDevice::CopyCounters() {
-    polygonsIn = core_.polygonsIn;
-    polygonsOut = core_.polygonsOut;
+  polygonsIn = core_.polygonsIn;
+  polygonsOut = core_.polygonsOut;
 }
 
 void GlDevice::FramePhase(std::int32_t phase) {
-    core_.FramePhase(phase);
-    CopyCounters();
+  core_.FramePhase(phase);
+  CopyCounters();
 }
 
 void GlDevice::SetRenderState(std::int32_t state, std::int32_t value) {
-    core_.SetRenderState(state, value);
+  core_.SetRenderState(state, value);
 }
 
 void GlDevice::SetFog(const FogBlock* fog) {
-    FogInfo f;
-    if (fog) {
-        f.colour[0] = fog->r;
-        f.colour[1] = fog->g;
-        f.colour[2] = fog->b;
-        f.enabled = fog->enabled != 0;
-        f.start = fog->start;
-        f.end = fog->end;
-    }
-    core_.SetFog(f);
+  FogInfo f;
+  if (fog) {
+    f.colour[0] = fog->r;
+    f.colour[1] = fog->g;
+    f.colour[2] = fog->b;
+    f.enabled = fog->enabled != 0;
+    f.start = fog->start;
+    f.end = fog->end;
+  }
+  core_.SetFog(f);
 }
 
 void GlDevice::SetMaterial(const Material* material) { material_ = material; }
@@ -179,122 +179,123 @@ void GlDevice::SetMaterial(const Material* material) { material_ = material; }
 void GlDevice::UseCurrentMaterial() { core_.SetMaterial(DescribeMaterial(material_)); }
 
 void GlDevice::SetViewport(const std::int32_t* rect) {
-    if (!rect) return;
-    std::copy(rect, rect + 4, viewport);
-    core_.SetViewport({rect[0], rect[1], rect[2], rect[3]});
+  if (!rect) return;
+  std::copy(rect, rect + 4, viewport);
+  core_.SetViewport({rect[0], rect[1], rect[2], rect[3]});
 }
 
 void GlDevice::DrawMesh(const Mesh* mesh) {
-    if (!mesh || !mesh->faces || mesh->faceCount <= 0) return;
-    core_.SetAmbient({ambient[0], ambient[1], ambient[2]});
-    const std::size_t vertexCount = mesh->vertexCount > 0 ? static_cast<std::size_t>(mesh->vertexCount) : 0;
-    core_.BeginMesh(mesh->vertices ? vertexCount : 0);
-    const Material* last = nullptr;
-    Surface surface;
-    bool resolved = false;
-    std::vector<VertexRef>& refs = refs_;
-    for (std::int32_t f = 0; f < mesh->faceCount; ++f) {
-        const Face& face = mesh->faces[f];
-        if (face.count < 3 || !face.vertices) continue;
-        const Material* m = face.material ? face.material : material_;
-        if (!resolved || m != last) {
-            surface = core_.Resolve(DescribeMaterial(m));
-            last = m;
-            resolved = true;
-        }
-        refs.resize(face.count);
-        bool complete = true;
-        for (std::int32_t k = 0; k < face.count && complete; ++k) {
-            const MeshVertex* v = face.vertices[k];
-            if (!v) {
-                complete = false;
-                break;
-            }
-            const std::ptrdiff_t index = mesh->vertices ? v - mesh->vertices : -1;
-            refs[k] = {reinterpret_cast<const float*>(v),
-                       face.uv0 ? reinterpret_cast<const float*>(&face.uv0[k]) : nullptr,
-                       face.uv1 ? reinterpret_cast<const float*>(&face.uv1[k]) : nullptr,
-                       (index >= 0 && static_cast<std::size_t>(index) < vertexCount)
-                           ? static_cast<int>(index)
-                           : -1};
-        }
-        if (!complete) continue;
-        core_.MeshFace(surface, refs.data(), face.count, {face.normal.x, face.normal.y, face.normal.z});
+  if (!mesh || !mesh->faces || mesh->faceCount <= 0) return;
+  core_.SetAmbient({ambient[0], ambient[1], ambient[2]});
+  const std::size_t vertexCount =
+      mesh->vertexCount > 0 ? static_cast<std::size_t>(mesh->vertexCount) : 0;
+  core_.BeginMesh(mesh->vertices ? vertexCount : 0);
+  const Material* last = nullptr;
+  Surface surface;
+  bool resolved = false;
+  std::vector<VertexRef>& refs = refs_;
+  for (std::int32_t f = 0; f < mesh->faceCount; ++f) {
+    const Face& face = mesh->faces[f];
+    if (face.count < 3 || !face.vertices) continue;
+    const Material* m = face.material ? face.material : material_;
+    if (!resolved || m != last) {
+      surface = core_.Resolve(DescribeMaterial(m));
+      last = m;
+      resolved = true;
     }
-    core_.EndMesh();
-    CopyCounters();
+    refs.resize(face.count);
+    bool complete = true;
+    for (std::int32_t k = 0; k < face.count && complete; ++k) {
+      const MeshVertex* v = face.vertices[k];
+      if (!v) {
+        complete = false;
+        break;
+      }
+      const std::ptrdiff_t index = mesh->vertices ? v - mesh->vertices : -1;
+      refs[k] = {reinterpret_cast<const float*>(v),
+                 face.uv0 ? reinterpret_cast<const float*>(&face.uv0[k]) : nullptr,
+                 face.uv1 ? reinterpret_cast<const float*>(&face.uv1[k]) : nullptr,
+                 (index >= 0 && static_cast<std::size_t>(index) < vertexCount)
+                     ? static_cast<int>(index)
+                     : -1};
+    }
+    if (!complete) continue;
+    core_.MeshFace(surface, refs.data(), face.count, {face.normal.x, face.normal.y, face.normal.z});
+  }
+  core_.EndMesh();
+  CopyCounters();
 }
 
 void GlDevice::SetWorldMatrix(const Matrix4* world) {
-    if (world) core_.View().SetWorld(FromFloats(world->m));
+  if (world) core_.View().SetWorld(FromFloats(world->m));
 }
 
 void GlDevice::SetViewMatrix(const Matrix4* cameraWorld) {
-    if (cameraWorld) core_.View().SetCameraWorld(FromFloats(cameraWorld->m));
+  if (cameraWorld) core_.View().SetCameraWorld(FromFloats(cameraWorld->m));
 }
 
 void GlDevice::SetPerspective(float zoom, float /*aspect: always 1*/, float nearZ, float farZ) {
-    core_.View().SetPerspective(zoom, nearZ, farZ);
+  core_.View().SetPerspective(zoom, nearZ, farZ);
 }
 
 void GlDevice::SetOrtho(float left, float top, float right, float bottom, float nearZ, float farZ) {
-    core_.View().SetOrtho(left, top, right, bottom, nearZ, farZ);
+  core_.View().SetOrtho(left, top, right, bottom, nearZ, farZ);
 }
 
 void GlDevice::Project(Vec3* out, const Vec3* in) {
-    if (!out || !in) return;
-    const P3 p = core_.View().Project({in->x, in->y, in->z});
-    out->x = p.x;
-    out->y = p.y;
-    out->z = p.z;
+  if (!out || !in) return;
+  const P3 p = core_.View().Project({in->x, in->y, in->z});
+  out->x = p.x;
+  out->y = p.y;
+  out->z = p.z;
 }
 
 void GlDevice::ClearLights() { core_.ClearLights(); }
 
 void GlDevice::AddLight(const LightNode* light) {
-    if (!light) return;
-    Light l;
-    const float* w = light->world.m;
-    l.kind = light->kind;
-    l.direction = {w[8], w[9], w[10]};
-    l.position = {w[12], w[13], w[14]};
-    l.intensity = light->intensity;
-    l.intensityOverRange = light->intensityOverRange;
-    l.colour = {light->colour[0], light->colour[1], light->colour[2]};
-    core_.AddLight(l);
+  if (!light) return;
+  Light l;
+  const float* w = light->world.m;
+  l.kind = light->kind;
+  l.direction = {w[8], w[9], w[10]};
+  l.position = {w[12], w[13], w[14]};
+  l.intensity = light->intensity;
+  l.intensityOverRange = light->intensityOverRange;
+  l.colour = {light->colour[0], light->colour[1], light->colour[2]};
+  core_.AddLight(l);
 }
 
 const VertexRef* GlDevice::RefsFor(const RenderVertex* vertices, std::int32_t count) {
-    UseCurrentMaterial();
-    refs_.clear();
-    for (std::int32_t i = 0; i < count; ++i) refs_.push_back(RefOf(vertices[i]));
-    return refs_.data();
+  UseCurrentMaterial();
+  refs_.clear();
+  for (std::int32_t i = 0; i < count; ++i) refs_.push_back(RefOf(vertices[i]));
+  return refs_.data();
 }
 
 void GlDevice::DrawLines(const RenderVertex* vertices, std::int32_t count) {
-    if (vertices && count >= 2) core_.DrawLines(RefsFor(vertices, count), count);
+  if (vertices && count >= 2) core_.DrawLines(RefsFor(vertices, count), count);
 }
 
 void GlDevice::DrawPolygon(const RenderVertex* vertices, std::int32_t count) {
-    if (vertices && count >= 3) core_.DrawPolygon(RefsFor(vertices, count), count);
+  if (vertices && count >= 3) core_.DrawPolygon(RefsFor(vertices, count), count);
 }
 
 void GlDevice::Begin(std::int32_t primitive) { core_.Begin(primitive); }
 
 void GlDevice::Vertex(const RenderVertex* vertex) {
-    if (vertex) {
-        const VertexRef r = RefOf(*vertex);
-        core_.Vertex(&r);
-        return;
-    }
-    UseCurrentMaterial();
-    core_.Vertex(nullptr);
+  if (vertex) {
+    const VertexRef r = RefOf(*vertex);
+    core_.Vertex(&r);
+    return;
+  }
+  UseCurrentMaterial();
+  core_.Vertex(nullptr);
 }
 
 void GlDevice::DrawQuad(const TexturedQuad* quad) {
-    if (!quad) return;
-    const Surface s = core_.Resolve(DescribeMaterial(quad->material ? quad->material : material_));
-    core_.DrawQuad(s, RefOf(quad->topLeft), RefOf(quad->bottomRight));
+  if (!quad) return;
+  const Surface s = core_.Resolve(DescribeMaterial(quad->material ? quad->material : material_));
+  core_.DrawQuad(s, RefOf(quad->topLeft), RefOf(quad->bottomRight));
 }
 
 }  // namespace glr

@@ -5,11 +5,11 @@
 namespace glr {
 
 struct P3 {
-    float x, y, z;
+  float x, y, z;
 };
 
 struct M4 {
-    float m[16];
+  float m[16];
 };
 
 // Identity matrix.

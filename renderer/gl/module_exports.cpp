@@ -7,17 +7,17 @@ namespace {
 
 // Made on first request, never before: nothing here touches SDL until then.
 glr::GlDevice& Device() {
-    static glr::GlDevice device;
-    return device;
+  static glr::GlDevice device;
+  return device;
 }
 
 }  // namespace
 
 RENDER_MODULE_EXPORT RenderDevice** GetIDevices(std::int32_t /*n: one device*/) {
-    static RenderDevice* block[1] = {nullptr};
-    if (!glr::CanMakeContext()) return nullptr;
-    block[0] = &Device();
-    return block;
+  static RenderDevice* block[1] = {nullptr};
+  if (!glr::CanMakeContext()) return nullptr;
+  block[0] = &Device();
+  return block;
 }
 
 RENDER_MODULE_EXPORT float GetIVersion() { return 1.0f; }
