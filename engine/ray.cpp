@@ -28,6 +28,8 @@ std::int32_t RayFace(Ray& ray, const Face& face) {
   const Vec3& n = face.normal;
   const float den = Dot(u, n);
   if (!(den < 0.0f) || face.count < 1) return 0;
+  for (std::int32_t i = 0; i < face.count; ++i)
+    if (face.vertices[i] == nullptr) return 0;
   const float t = (Dot(n, face.vertices[0]->position) - Dot(n, ray.start)) / den;
   if (t < 0.0f) return 0;
   const Vec3 p = ray.start + u * t;

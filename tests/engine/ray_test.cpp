@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <numbers>
+
 #include "engine/mesh.h"
+#include "engine/ray_hit.h"
+#include "engine/scene/camera_node.h"
+#include "engine/scene/mesh_node.h"
+#include "engine/scene/scene_root.h"
 
 namespace {
 
@@ -78,6 +85,80 @@ TEST(RaySphere, NearestHitInFrontOfTheStart) {
       EXPECT_NEAR(r.hit.x, c.hitX, 1e-4f);
     }
   }
+}
+
+// A 2 x 2 square in its XY plane facing -Z (towards a camera at the origin).
+MeshNode* Square(float z) {
+  auto* node = new MeshNode(4, 2);
+  Mesh& mesh = *node->mesh;
+  const Vec3 corners[4] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+  for (int i = 0; i < 4; ++i) mesh.vertices[i].position = corners[i];
+  const int faces[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (int f = 0; f < 2; ++f)
+    for (int k = 0; k < 3; ++k) mesh.faces[f].vertices[k] = &mesh.vertices[faces[f][k]];
+  mesh.ComputeNormals();
+  node->UpdateBounds();
+  node->position = Vec3(0, 0, z);
+  return node;
+}
+
+struct Scene {
+  SceneRoot root;
+  CameraNode camera;
+  std::unique_ptr<MeshNode> near{Square(10)}, far{Square(20)}, turned{Square(5)};
+  Scene() {
+    camera.AttachTo(&root);
+    for (MeshNode* n : {near.get(), far.get(), turned.get()}) n->AttachTo(&root);
+    turned->local.SetEulerRotation(0, std::numbers::pi_v<float>, 0);  // its back to the camera
+    far->position.x = 3;
+    root.Update();
+    root.Prepare(&camera);
+  }
+  ~Scene() {
+    for (MeshNode* n : {near.get(), far.get(), turned.get()}) n->Detach();
+    camera.Detach();
+  }
+};
+
+TEST(RayHit, NearestFrontFaceOfTheListedMeshes) {
+  Scene scene;
+  RayHit hit;
+  Ray ray = MakeRay(Vec3(0.5f, 0.2f, 0), Vec3(0, 0, 1));  // segment shorter than the distance
+  ASSERT_EQ(hit.CastScene(&scene.root, ray), 1);
+  EXPECT_EQ(hit.node, scene.near.get());
+  ASSERT_NE(hit.face, nullptr);
+  EXPECT_NEAR(ray.hit.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(ray.hit.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(ray.hit.z, 10, 1e-4f);
+
+  // Through the turned square's back (z = 5): not hit. Beside the near
+  // square, onto the far one.
+  ray = MakeRay(Vec3(3.5f, 0, 0), Vec3(0, 0, 40));
+  ASSERT_EQ(hit.CastScene(&scene.root, ray), 1);
+  EXPECT_EQ(hit.node, scene.far.get());
+  EXPECT_NEAR(ray.hit.z, 20, 1e-4f);
+
+  // From behind looking back: the near square shows its back, the turned one
+  // its front.
+  ray = MakeRay(Vec3(0, 0, 30), Vec3(0, 0, -1));
+  ASSERT_EQ(hit.CastScene(&scene.root, ray), 1);
+  EXPECT_EQ(hit.node, scene.turned.get());
+  EXPECT_NEAR(ray.hit.z, 5, 1e-4f);
+
+  // Away from every square.
+  ray = MakeRay(Vec3(0, 0, 0), Vec3(0, 1, 0));
+  EXPECT_EQ(hit.CastScene(&scene.root, ray), 0);
+  EXPECT_EQ(hit.node, nullptr);
+  EXPECT_EQ(ray.hit.x, -99);
+}
+
+TEST(RayHit, EmptyRenderListHitsNothing) {
+  SceneRoot root;
+  RayHit hit;
+  Ray ray = MakeRay(Vec3(0, 0, 0), Vec3(0, 0, 1));
+  EXPECT_EQ(hit.CastScene(&root, ray), 0);
+  EXPECT_EQ(hit.CastScene(nullptr, ray), 0);
+  EXPECT_EQ(ray.hit.x, -99);
 }
 
 }  // namespace
