@@ -152,3 +152,46 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);
   fs::remove_all(dir);
 }
+
+TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mkdata-arena-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  writers::LevelSettings settings;
+  for (auto& p : settings.teamSpawns) p = {1, 0, 1};
+  for (auto& p : settings.ffaSpawns) p = {2, 0, 2};
+  for (auto& p : settings.flagBases) p = {3, 0, 3};
+  writers::WaypointPathData path;
+  path.points = {{0, 0, 0}, {50, 0, 0}};
+  writers::Bytes ldf = writers::EncodeLevelSettings(settings);
+  writers::Bytes short_ldf(ldf.begin(), ldf.begin() + 100);
+  struct Case {
+    const char* name;
+    writers::Bytes ldf;
+    int paths;           // paths the facts expect
+    const char* named;   // the file the message must name, or null for a pass
+  };
+  for (const Case& c : {Case{"good", ldf, 1, nullptr}, Case{"short settings", short_ldf, 1, "level.ldf"},
+                        Case{"lost paths", ldf, 2, "waypoint.dat"}}) {
+    SCOPED_TRACE(c.name);
+    mkdata::DataSet set;
+    set.AddToArchive("graphics.dat", {{"a/level.3ds", {1, 2, 3}}, {"a/level.ldf", c.ldf},
+                                      {"a/waypoint.dat", writers::EncodeWaypoints({path})},
+                                      {"m/model.3ds", {1}}, {"m/model.pvf", writers::EncodePvf({{{1, 2, 3}}})}});
+    set.AddLoose({{"resource.dat", writers::EncodeResourceIndex({{"a/", "t/", "", ""}}, {{"m/", "M"}})}});
+    mkdata::CheckFacts facts;
+    facts.waypointPaths["graphics.dat/a/waypoint.dat"] = c.paths;
+    facts.levels = 1;
+    facts.models = 1;
+    ASSERT_TRUE(mkdata::WriteLoose(set, dir.string()));
+    ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
+    testing::internal::CaptureStderr();
+    bool ok = mkdata::SelfCheck(set, dir.string(), facts);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ok, c.named == nullptr) << err;
+    if (c.named != nullptr) {
+      EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    }
+  }
+  fs::remove_all(dir);
+}

@@ -72,12 +72,15 @@ int main(int argc, char** argv) {
   set.AddToArchive("bitmaps.dat", mkdata::MakeSplatPlane());
   std::vector<mkdata::Arena> arenas = mkdata::MakeArenas();
   for (mkdata::Arena& a : arenas) {
+    facts.waypointPaths["graphics.dat/" + a.directory + "waypoint.dat"] = int(a.paths.size());
     set.AddToArchive("graphics.dat", {{a.directory + "level.3ds", writers::Write3ds(a.scene)},
                                       {a.directory + "level.ldf", writers::EncodeLevelSettings(a.settings)},
                                       {a.directory + "waypoint.dat", writers::EncodeWaypoints(a.paths)}});
     set.AddToArchive("bitmaps.dat", std::move(a.textures));
   }
   set.AddLoose({{"resource.dat", mkdata::MakeResourceIndex(arenas)}});
+  facts.levels = int(arenas.size());
+  facts.models = 4;
   if (!mkdata::WriteLoose(set, out) || !mkdata::WriteArchives(set, out)) return 1;
   if (!mkdata::SelfCheck(set, out, facts)) return 1;
   std::size_t entries = 0;

@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/font_strip.h"
+#include "game/level_map.h"
 #include "game/pvf.h"
+#include "game/resource_index.h"
+#include "game/waypoints.h"
+#include "platform/lstream.h"
 #include "platform/image.h"
 #include "platform/wav_file.h"
 #include "tools/mkdata/pack.h"
@@ -30,11 +35,62 @@ bool Fail(const std::string& path, const char* why) {
   return false;
 }
 
+bool Opens(const std::string& path) {
+  lstream in(path.c_str());
+  return in.IsOpen() && !in.Fail();
+}
+
+// The index lists every level and model, and each one's files open.
+bool CheckResourceIndex(const std::string& path, const CheckFacts& facts) {
+  ResourceIndex index;
+  if (index.Load(path.c_str(), nullptr) != 1) return Fail(path, "does not load as the resource index");
+  if (index.LevelCount() != facts.levels || index.ModelCount() != facts.models)
+    return Fail(path, "does not list every level and model");
+  for (int i = 0; i < index.LevelCount(); ++i) {
+    ResourceLevelRecord level;
+    index.LevelRecord(&level, i);
+    for (const char* file : {"level.3ds", "level.ldf", "waypoint.dat"})
+      if (!Opens(std::string("graphics.dat/") + level.directory + file))
+        return Fail(std::string("graphics.dat/") + level.directory + file, "is listed but missing");
+  }
+  for (int i = 0; i < index.ModelCount(); ++i) {
+    ResourceModelRecord model;
+    index.ModelRecord(&model, i);
+    for (const char* file : {"model.3ds", "model.pvf"})
+      if (!Opens(std::string("graphics.dat/") + model.directory + file))
+        return Fail(std::string("graphics.dat/") + model.directory + file, "is listed but missing");
+  }
+  return true;
+}
+
 bool CheckOne(const std::string& path, const CheckFacts& facts) {
   if (HasSuffix(path, ".jpg") || HasSuffix(path, ".tga") || HasSuffix(path, ".bmp")) {
     Image image;
     if (image.Load(path.c_str()) != 1 || image.Failed() || image.width <= 0)
       return Fail(path, "does not decode as a picture");
+  } else if (HasSuffix(path, "level.ldf")) {
+    // Whole settings put every spawn point and flag base somewhere other than
+    // the origin, where a missing or short file leaves them.
+    lstream in(path.c_str());
+    in.Seek(0, 2);
+    if (!in.IsOpen() || in.Tell() != kLevelSettingsBytes) return Fail(path, "is not 232 bytes of level settings");
+    Map map;
+    map.LoadSettings(path.c_str());
+    auto placed = [](const Vec3& v) { return v.x != 0 || v.y != 0 || v.z != 0; };
+    for (const Vec3& v : map.teamSpawns)
+      if (!placed(v)) return Fail(path, "leaves a spawn point unset");
+    for (const Vec3& v : map.ffaSpawns)
+      if (!placed(v)) return Fail(path, "leaves a spawn point unset");
+    for (const Vec3& v : map.flagBases)
+      if (!placed(v)) return Fail(path, "leaves a flag base unset");
+  } else if (HasSuffix(path, "waypoint.dat")) {
+    auto set = std::make_unique<WaypointSet>();
+    if (!set->LoadWaypoints(path.c_str())) return Fail(path, "does not load as bot paths");
+    auto it = facts.waypointPaths.find(path);
+    if (it != facts.waypointPaths.end() && set->pathCount != it->second)
+      return Fail(path, "does not keep all its paths");
+  } else if (path == "resource.dat") {
+    return CheckResourceIndex(path, facts);
   } else if (HasSuffix(path, ".wav")) {
     WavSound sound;
     if (!ReadWavFile(path.c_str(), sound)) return Fail(path, "does not load as a sound");
