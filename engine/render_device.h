@@ -242,7 +242,9 @@ class TextureManager {
 
   // Makes the device copy of the texture from its current pixels (width x
   // height, size level, flags; with kTexMipChain the pixel block holds every
-  // level). A texture already on the device is replaced. 0 on failure.
+  // level, full size first). A texture already on the device is replaced.
+  // 0 on failure, also for a texture without usable pixels (an error, no
+  // pixels, or a format the module cannot take).
   virtual std::int32_t Create(Texture* texture) = 0;
 
   // Frees the device copy of that one texture; unknown textures are ignored.

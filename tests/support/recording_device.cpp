@@ -119,6 +119,10 @@ void RecordingDevice::ReleaseFrame() {
 }
 
 void RecordingDevice::SetClearColour(const float* rgb) {
+  if (rgb == nullptr) {
+    Record("SetClearColour");
+    return;
+  }
   Record("SetClearColour", {rgb[0], rgb[1], rgb[2]});
 }
 
@@ -165,6 +169,10 @@ void RecordingDevice::SetMaterial(const Material* m) {
 }
 
 void RecordingDevice::SetViewport(const std::int32_t* rect) {
+  if (rect == nullptr) {
+    Record("SetViewport");
+    return;
+  }
   Record("SetViewport", {double(rect[0]), double(rect[1]), double(rect[2]), double(rect[3])});
   std::copy(rect, rect + 4, viewport);
 }
@@ -178,12 +186,16 @@ void RecordingDevice::DrawMesh(const Mesh* mesh) {
 }
 
 void RecordingDevice::SetWorldMatrix(const Matrix4* m) {
-  Record("SetWorldMatrix", {}, m).matrix = *m;
+  DeviceCall& call = Record("SetWorldMatrix", {}, m);
+  if (m == nullptr) return;
+  call.matrix = *m;
   world = *m;
 }
 
 void RecordingDevice::SetViewMatrix(const Matrix4* m) {
-  Record("SetViewMatrix", {}, m).matrix = *m;
+  DeviceCall& call = Record("SetViewMatrix", {}, m);
+  if (m == nullptr) return;
+  call.matrix = *m;
   view = *m;
 }
 
@@ -208,6 +220,10 @@ void RecordingDevice::SetOrtho(float left, float top, float right, float bottom,
 }
 
 void RecordingDevice::Project(Vec3* out, const Vec3* in) {
+  if (out == nullptr || in == nullptr) {
+    Record("Project");
+    return;
+  }
   // Object -> world -> camera: the camera space point c solves c x V = w for
   // the camera's world matrix V.
   const Vec3 w = in->Transform(world);
@@ -246,12 +262,12 @@ void RecordingDevice::AddLight(const LightNode* light) {
 
 void RecordingDevice::DrawLines(const RenderVertex* v, std::int32_t count) {
   DeviceCall& call = Record("DrawLines", {double(count)});
-  call.vertices.assign(v, v + std::max(count, 0));
+  if (v != nullptr) call.vertices.assign(v, v + std::max(count, 0));
 }
 
 void RecordingDevice::DrawPolygon(const RenderVertex* v, std::int32_t count) {
   DeviceCall& call = Record("DrawPolygon", {double(count)});
-  call.vertices.assign(v, v + std::max(count, 0));
+  if (v != nullptr) call.vertices.assign(v, v + std::max(count, 0));
   NoteMaterialUse(material);
 }
 
@@ -266,6 +282,10 @@ void RecordingDevice::Vertex(const RenderVertex* v) {
 }
 
 void RecordingDevice::DrawQuad(const TexturedQuad* quad) {
+  if (quad == nullptr) {
+    Record("DrawQuad");
+    return;
+  }
   Record("DrawQuad",
          {quad->topLeft.position.x, quad->topLeft.position.y, quad->bottomRight.position.x,
           quad->bottomRight.position.y},
