@@ -26,4 +26,4 @@ const std::uint32_t* InvSqrtTable() {
 }
 
 // The table is made before main, like the engine's other lookup tables.
-[[maybe_unused]] static const std::uint32_t* const kBuiltAtStart = InvSqrtTable();
+const std::uint32_t* const kInvSqrtTable = InvSqrtTable();

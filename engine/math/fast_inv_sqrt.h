@@ -7,11 +7,14 @@
 // [0.5, 1.0), 4096-8191 cover [1.0, 2.0). Built once, on first use.
 const std::uint32_t* InvSqrtTable();
 
+// The same table, set while the program's static objects are built (so not
+// for use by other static initialisers); read without a first-use check.
+extern const std::uint32_t* const kInvSqrtTable;
+
 // Table approximation of 1/sqrt(s) for a positive float s (within 0.02 %).
 inline float FastInvSqrt(float s) {
-  static const std::uint32_t* const table = InvSqrtTable();
   const std::uint32_t b = std::bit_cast<std::uint32_t>(s);
   const std::uint32_t index = (b >> 11) & 0x1FFF;
   const std::uint32_t exponent = (0x5F000000u - ((b >> 1) & 0x3FC00000u)) & ~0x7FFFFFu;
-  return std::bit_cast<float>(exponent | table[index]);
+  return std::bit_cast<float>(exponent | kInvSqrtTable[index]);
 }
