@@ -96,6 +96,20 @@ TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
 
 #include "tools/mkdata/self_check.h"
 #include "tools/writers/level_files_writer.h"
+#include "tools/writers/model_3ds_writer.h"
+
+namespace {
+// A model of one triangle.
+writers::Bytes Triangle3ds() {
+  writers::Scene3ds scene;
+  writers::Object3ds object;
+  object.name = "tri";
+  object.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  object.faces.push_back({0, 1, 2, 7});
+  scene.objects.push_back(object);
+  return writers::Write3ds(scene);
+}
+}  // namespace
 
 TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
   namespace fs = std::filesystem;
@@ -104,7 +118,6 @@ TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
   writers::Bytes wav = writers::EncodeWav({1, 2, 3, 4}, 1, 22050);
   writers::Bytes pvf = writers::EncodePvf({{{1, 2, 3}, {4, 5, 6}}});
   mkdata::CheckFacts facts;
-  facts.pvfVertices["graphics.dat/m/model.pvf"] = 2;
   struct Case {
     const char* name;
     writers::Bytes wavBytes;
@@ -119,7 +132,15 @@ TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
     mkdata::DataSet set;
     set.AddToArchive("sound.dat", {{"x.wav", c.wavBytes}});
     set.AddToArchive("graphics.dat", {{"m/model.pvf", pvf}});
-    facts.pvfVertices["graphics.dat/m/model.pvf"] = c.vertices;
+    // A model whose one mesh object has c.vertices vertices.
+    writers::Scene3ds scene;
+    writers::Object3ds object;
+    object.name = "m";
+    for (int v = 0; v < c.vertices; ++v) object.vertices.push_back({float(v), 0, 0});
+    object.faces.push_back({0, 1, std::uint16_t(c.vertices - 1), 7});
+    scene.objects.push_back(object);
+    set.AddToArchive("graphics.dat", {{"m/model.3ds", writers::Write3ds(scene)}});
+    facts.animations["graphics.dat/m/model.pvf"] = {"graphics.dat/m/model.3ds", false};
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
     testing::internal::CaptureStderr();
     bool ok = mkdata::SelfCheck(set, dir.string(), facts);
@@ -175,9 +196,9 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
                         Case{"lost paths", ldf, 2, "waypoint.dat"}}) {
     SCOPED_TRACE(c.name);
     mkdata::DataSet set;
-    set.AddToArchive("graphics.dat", {{"a/level.3ds", {1, 2, 3}}, {"a/level.ldf", c.ldf},
+    set.AddToArchive("graphics.dat", {{"a/level.3ds", Triangle3ds()}, {"a/level.ldf", c.ldf},
                                       {"a/waypoint.dat", writers::EncodeWaypoints({path})},
-                                      {"m/model.3ds", {1}}, {"m/model.pvf", writers::EncodePvf({{{1, 2, 3}}})}});
+                                      {"m/model.3ds", Triangle3ds()}, {"m/model.pvf", writers::EncodePvf({{{1, 2, 3}}})}});
     set.AddLoose({{"resource.dat", writers::EncodeResourceIndex({{"a/", "t/", "", ""}}, {{"m/", "M"}})}});
     mkdata::CheckFacts facts;
     facts.waypointPaths["graphics.dat/a/waypoint.dat"] = c.paths;

@@ -86,15 +86,15 @@ std::string HandFontGlyphs() {
 std::vector<FontFact> FontFacts() {
   const std::string normal = "bitmaps.dat/fonts/normal", ammo = "bitmaps.dat/fonts/afont";
   const std::string clock = "bitmaps.dat/fonts/timefont.tga", hand = "bitmaps.dat/bitmaps/menu/budhand";
-  return {{"data/menu/font1.tga", "", MenuFont1Glyphs()},
-          {"data/menu/font2.tga", "", MenuFont2Glyphs()},
-          {"data/game/font2.tga", "", GameFontGlyphs()},
-          {"data/game/bigfont2.tga", "", BigFontGlyphs()},
-          {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs()},
-          {ammo + ".tga", ammo + "A.tga", "1234567890"},
-          {clock, clock, "1234567890:"},
-          {hand + ".jpg", hand + ".jpg", HandFontGlyphs()},
-          {hand + "1.jpg", hand + "1.jpg", HandFontGlyphs()}};
+  return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, -3},
+          {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, -3},
+          {"data/game/font2.tga", "", GameFontGlyphs(), 4, -3},
+          {"data/game/bigfont2.tga", "", BigFontGlyphs(), 20, 0},
+          {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs(), 8, 0},
+          {ammo + ".tga", ammo + "A.tga", "1234567890", 8, 1},
+          {clock, clock, "1234567890:", 8, 1},
+          {hand + ".jpg", hand + ".jpg", HandFontGlyphs(), 16, 0},
+          {hand + "1.jpg", hand + "1.jpg", HandFontGlyphs(), 8, 0}};
 }
 
 bool MakeFonts(FontFiles& out) {

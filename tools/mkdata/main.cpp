@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
   set.AddLoose({{"data/mnu/publish/bs.tga", mkdata::MakeBoxBadge()}});
   std::uint32_t skinSeed = 1;
   for (const mkdata::BodyModel& body : mkdata::MakeBodies()) {
-    facts.pvfVertices["graphics.dat/" + body.directory + "model.pvf"] = int(body.scene.objects[0].vertices.size());
+    const std::string model = "graphics.dat/" + body.directory + "model.3ds";
+    facts.animations["graphics.dat/" + body.directory + "model.pvf"] = {model, true};
+    facts.textureDirectories[model] = "graphics.dat/bitmaps/skins/";
     const bool woman = body.directory.find("female") != std::string::npos;
     set.AddToArchive("graphics.dat",
                      {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
@@ -69,10 +71,15 @@ int main(int argc, char** argv) {
   set.AddLoose(mkdata::MakeProductBox());
   set.AddToArchive("graphics.dat", mkdata::MakeMatchModels());
   set.AddToArchive("graphics.dat", mkdata::MakeRifles());
+  for (const char* gun : {"models/pumpgun/", "models/co2agun/", "models/co2bgun/"})
+    facts.animations[std::string("graphics.dat/") + gun + "model.pvf"] = {std::string("graphics.dat/") + gun + "model.3ds", false};
+  facts.textureDirectories["graphics.dat/models/splot.3ds"] = "./";
+  facts.textureDirectories["bitmaps.dat/bitmaps/bullets/plane.3ds"] = "./";
   set.AddToArchive("bitmaps.dat", mkdata::MakeSplatPlane());
   std::vector<mkdata::Arena> arenas = mkdata::MakeArenas();
   for (mkdata::Arena& a : arenas) {
     facts.waypointPaths["graphics.dat/" + a.directory + "waypoint.dat"] = int(a.paths.size());
+    facts.textureDirectories["graphics.dat/" + a.directory + "level.3ds"] = "bitmaps.dat/" + a.textureDirectory;
     set.AddToArchive("graphics.dat", {{a.directory + "level.3ds", writers::Write3ds(a.scene)},
                                       {a.directory + "level.ldf", writers::EncodeLevelSettings(a.settings)},
                                       {a.directory + "waypoint.dat", writers::EncodeWaypoints(a.paths)}});

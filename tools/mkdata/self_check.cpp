@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/font_strip.h"
+#include "engine/font.h"
+#include "engine/mesh.h"
+#include "engine/model3ds/model_3ds.h"
+#include "engine/scene/mesh_node.h"
 #include "game/level_map.h"
 #include "game/pvf.h"
 #include "game/resource_index.h"
@@ -63,11 +66,34 @@ bool CheckResourceIndex(const std::string& path, const CheckFacts& facts) {
   return true;
 }
 
+std::string Directory(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+std::string TextureDirectory(const std::string& model, const CheckFacts& facts) {
+  auto it = facts.textureDirectories.find(model);
+  return it != facts.textureDirectories.end() ? it->second : Directory(model);
+}
+
+// Vertices of the model's first mesh object (after welding when asked), or
+// -1 when the model does not load or has no mesh object.
+int MeshVertices(const std::string& model, bool weld, const CheckFacts& facts) {
+  Model3DS m(model.c_str(), TextureDirectory(model, facts).c_str());
+  MeshNode* node = m.MeshObjectAt(0);
+  int count = -1;
+  if (m.loadFailed == 0 && node != nullptr && node->mesh != nullptr) {
+    if (weld) node->mesh->Weld(0.0001f);
+    count = node->mesh->vertexCount;
+  }
+  m.Clear();
+  return count;
+}
+
 bool CheckOne(const std::string& path, const CheckFacts& facts) {
   if (HasSuffix(path, ".jpg") || HasSuffix(path, ".tga") || HasSuffix(path, ".bmp")) {
     Image image;
     if (image.Load(path.c_str()) != 1 || image.Failed() || image.width <= 0)
       return Fail(path, "does not decode as a picture");
+  } else if (HasSuffix(path, ".3ds")) {
+    if (MeshVertices(path, false, facts) <= 0) return Fail(path, "does not load as a model with a mesh object");
   } else if (HasSuffix(path, "level.ldf")) {
     // Whole settings put every spawn point and flag base somewhere other than
     // the origin, where a missing or short file leaves them.
@@ -97,34 +123,22 @@ bool CheckOne(const std::string& path, const CheckFacts& facts) {
   } else if (HasSuffix(path, ".pvf")) {
     PvfModel model;
     if (LoadPVF(&model, path.c_str(), nullptr) != 1) return Fail(path, "does not load as a vertex animation");
-    auto it = facts.pvfVertices.find(path);
-    if (it != facts.pvfVertices.end() && model.vertexCount != it->second)
+    auto it = facts.animations.find(path);
+    if (it != facts.animations.end() &&
+        model.vertexCount != MeshVertices(it->second.model, it->second.welded, facts))
       return Fail(path, "has a vertex count other than its mesh's");
   }
   return true;
 }
 
-// Cuts a font's picture as the program does: alpha from the alpha picture's
-// grey (or the picture's own alpha), then the threshold search and the atlas.
+// Makes the font as the program does and checks it came out ready.
 bool CheckFont(const FontFact& font) {
-  Image colour;
-  if (colour.Load(font.picture.c_str()) != 1) return Fail(font.picture, "does not decode");
-  colour.ConvertTo(32);
-  if (!font.alpha.empty()) {
-    Image alpha;
-    if (alpha.Load(font.alpha.c_str()) != 1) return Fail(font.alpha, "does not decode");
-    if (alpha.width != colour.width || alpha.height != colour.height) alpha.Resize(colour.width, colour.height);
-    alpha.ConvertTo(9);
-    if (alpha.Failed() || colour.Failed()) return Fail(font.alpha, "cannot be merged");
-    for (int y = 0; y < colour.height; ++y)
-      for (int x = 0; x < colour.width; ++x)
-        colour.pixels[y * colour.pitch + x * 4 + 3] = alpha.pixels[y * alpha.pitch + x];
-  }
-  std::vector<GlyphRecord> glyphs(256);
-  std::int64_t area = 0;
-  if (FindGlyphThreshold(ColumnAlpha(colour), colour.height, font.glyphs, glyphs.data(), &area) == 0)
-    return Fail(font.picture, "does not cut into exactly its glyphs");
-  if (AtlasSide(area) == 0) return Fail(font.picture, "has too many glyph pixels for its atlas");
+  std::unique_ptr<Font> made(
+      font.alpha.empty()
+          ? new Font(font.picture.c_str(), font.glyphs.c_str(), font.spaceWidth, font.spacing)
+          : Font::FontWithAlpha(font.picture.c_str(), font.alpha.c_str(), font.glyphs.c_str(),
+                                font.spaceWidth, font.spacing));
+  if (made->NotReady() != 0) return Fail(font.picture, "does not make a usable font with its glyph list");
   return true;
 }
 

@@ -13,13 +13,21 @@ namespace mkdata {
 // the picture carries alpha itself) and its glyph list.
 struct FontFact {
   std::string picture, alpha, glyphs;
+  int spaceWidth = 8, spacing = 0;
+};
+
+// A vertex animation and the model whose first mesh object it moves.
+struct AnimatedModelFact {
+  std::string model;  // "graphics.dat/models/male1/model.3ds"
+  bool welded;        // compared after welding at 0.0001 (bodies) or raw (rifles)
 };
 
 struct CheckFacts {
   std::vector<FontFact> fonts;
-  // Archive path ("graphics.dat/models/male1/model.pvf") -> the vertex count
-  // its mesh has, which the animation must match.
-  std::map<std::string, int> pvfVertices;
+  // Archive path of a PVF -> the model whose mesh it must match.
+  std::map<std::string, AnimatedModelFact> animations;
+  // Model path -> texture directory, where it is not the model's own directory.
+  std::map<std::string, std::string> textureDirectories;
   // Archive path of a waypoint.dat -> the number of paths written into it.
   std::map<std::string, int> waypointPaths;
   // The resource index's counts.
@@ -28,9 +36,9 @@ struct CheckFacts {
 
 // Runs inside outDir (where the program finds its files): every archive entry
 // and loose file reads back as written through lstream, every picture
-// decodes, every sound loads as a WAV, every vertex animation loads with its
-// mesh's vertex count, and every font's picture cuts into exactly its glyphs
-// and fits its atlas; the resource index lists the levels and models, whose
+// decodes, every sound loads as a WAV, every 3DS model loads with a mesh
+// object and its textures, every vertex animation loads with its mesh's
+// vertex count, and every font is made as the program makes it; the resource index lists the levels and models, whose
 // files all open, every level.ldf reads whole and every waypoint.dat keeps
 // all its paths. False with a message on standard error naming the file.
 bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& facts);
