@@ -99,12 +99,12 @@ TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
 #include "tools/writers/model_3ds_writer.h"
 
 namespace {
-// A model of one triangle.
+// A model of one ground triangle round the origin, facing up.
 writers::Bytes Triangle3ds() {
   writers::Scene3ds scene;
   writers::Object3ds object;
   object.name = "tri";
-  object.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  object.vertices = {{-100, -100, 0}, {100, -100, 0}, {0, 100, 0}};
   object.faces.push_back({0, 1, 2, 7});
   scene.objects.push_back(object);
   return writers::Write3ds(scene);
@@ -186,6 +186,9 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
   path.points = {{0, 0, 0}, {50, 0, 0}};
   writers::Bytes ldf = writers::EncodeLevelSettings(settings);
   writers::Bytes short_ldf(ldf.begin(), ldf.begin() + 100);
+  writers::LevelSettings floating = settings;
+  floating.ffaSpawns[3] = {2, 80, 2};  // far above the ground
+  writers::Bytes floating_ldf = writers::EncodeLevelSettings(floating);
   struct Case {
     const char* name;
     writers::Bytes ldf;
@@ -193,6 +196,7 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
     const char* named;   // the file the message must name, or null for a pass
   };
   for (const Case& c : {Case{"good", ldf, 1, nullptr}, Case{"short settings", short_ldf, 1, "level.ldf"},
+                        Case{"spawn in the air", floating_ldf, 1, "level.ldf"},
                         Case{"lost paths", ldf, 2, "waypoint.dat"}}) {
     SCOPED_TRACE(c.name);
     mkdata::DataSet set;

@@ -8,6 +8,7 @@
 
 #include "engine/font.h"
 #include "engine/mesh.h"
+#include "engine/ray.h"
 #include "engine/model3ds/model_3ds.h"
 #include "engine/scene/mesh_node.h"
 #include "game/level_map.h"
@@ -87,6 +88,26 @@ int MeshVertices(const std::string& model, bool weld, const CheckFacts& facts) {
   return count;
 }
 
+// How far below a player's position the ground may lie for the player to
+// stand rather than fall.
+constexpr float kGroundReach = 26.25f;
+
+// True when a front face of the level lies under the point within reach.
+bool GroundUnder(const Model3DS& level, const Vec3& point) {
+  for (std::int32_t n = 0; n < level.MeshObjectCount(); ++n) {
+    MeshNode* node = level.MeshObjectAt(n);
+    if (node == nullptr || node->mesh == nullptr) continue;
+    for (std::int32_t f = 0; f < node->mesh->faceCount; ++f) {
+      Ray ray;
+      ray.start = Vec3{point.x, point.y + 5.0f, point.z};
+      ray.direction = Vec3{0.0f, -1.0f, 0.0f};
+      if (RayFace(ray, node->mesh->faces[f]) == 1 && ray.start.y - ray.hit.y <= 5.0f + kGroundReach)
+        return true;
+    }
+  }
+  return false;
+}
+
 bool CheckOne(const std::string& path, const CheckFacts& facts) {
   if (HasSuffix(path, ".jpg") || HasSuffix(path, ".tga") || HasSuffix(path, ".bmp")) {
     Image image;
@@ -109,6 +130,17 @@ bool CheckOne(const std::string& path, const CheckFacts& facts) {
       if (!placed(v)) return Fail(path, "leaves a spawn point unset");
     for (const Vec3& v : map.flagBases)
       if (!placed(v)) return Fail(path, "leaves a flag base unset");
+    // Every spawn point and flag base stands on the level's ground.
+    const std::string levelPath = Directory(path) + "level.3ds";
+    Model3DS level(levelPath.c_str(), TextureDirectory(levelPath, facts).c_str());
+    bool grounded = level.loadFailed == 0;
+    for (std::int32_t n = 0; grounded && n < level.MeshObjectCount(); ++n)
+      if (MeshNode* node = level.MeshObjectAt(n); node != nullptr && node->mesh != nullptr) node->mesh->ComputeNormals();
+    for (const Vec3* points : {map.teamSpawns, map.ffaSpawns})
+      for (int i = 0; grounded && i < 8; ++i) grounded = GroundUnder(level, points[i]);
+    for (int i = 0; grounded && i < 2; ++i) grounded = GroundUnder(level, map.flagBases[i]);
+    level.Clear();
+    if (!grounded) return Fail(path, "has a spawn point or flag base without ground under it");
   } else if (HasSuffix(path, "waypoint.dat")) {
     auto set = std::make_unique<WaypointSet>();
     if (!set->LoadWaypoints(path.c_str())) return Fail(path, "does not load as bot paths");
