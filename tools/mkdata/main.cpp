@@ -48,11 +48,16 @@ int main(int argc, char** argv) {
     const bool woman = body.directory.find("female") != std::string::npos;
     set.AddToArchive("graphics.dat",
                      {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
-                      {body.directory + "model.pvf", writers::EncodePvf(body.frames)},
-                      {body.directory + "ared.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0xB82020, skinSeed, woman))},
-                      {body.directory + "ablue.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0x2040B8, skinSeed, woman))},
-                      {body.directory + "aneut.jpg", mkdata::Jpeg(mkdata::MakeBodySkin(0x707870, skinSeed, woman))}});
-    ++skinSeed;
+                      {body.directory + "model.pvf", writers::EncodePvf(body.frames)}});
+    // Six skins a body ("a" to "f"), each in the red, blue and neutral shirt.
+    for (char letter = 'a'; letter <= 'f'; ++letter) {
+      const struct { const char* name; std::uint32_t shirt; } colours[] = {
+          {"red", 0xB82020}, {"blue", 0x2040B8}, {"neut", 0x707870}};
+      for (const auto& c : colours)
+        set.AddToArchive("graphics.dat", {{body.directory + letter + c.name + ".jpg",
+                                           mkdata::Jpeg(mkdata::MakeBodySkin(c.shirt, skinSeed, woman))}});
+      ++skinSeed;
+    }
   }
   set.AddToArchive("graphics.dat", mkdata::MakeSkies());
   set.AddToArchive("menu.dat", mkdata::MakeMenuPictures());
