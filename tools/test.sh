@@ -27,6 +27,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 build_and_test build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARKSPLAT_SANITIZE=ON
 
+echo "== clang build, warnings as errors"
+cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARKSPLAT_BENCH=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+ninja -C build/clang -j "$jobs"
+
 echo "== Fuzz targets (${fuzz_seconds}s each)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARKSPLAT_FUZZ=ON >/dev/null

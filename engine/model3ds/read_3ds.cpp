@@ -389,8 +389,8 @@ void ReadMaterialAssign(Parser& p, std::size_t end) {
   if (material == nullptr || !p.U16(end, count)) return;
   const std::size_t n = p.Count(count, 2, end);
   for (std::size_t i = 0; i < n; ++i) {
-    std::uint16_t face;
-    p.U16(end, face);
+    std::uint16_t face = 0;
+    if (!p.U16(end, face)) break;
     if (face < p.faces.size()) p.faces[face].material = material;
   }
 }
@@ -635,11 +635,9 @@ const ChunkRow* FindChunk(std::uint16_t id) {
 void Walk(Parser& p, std::size_t end) {
   while (p.pos < end && end - p.pos >= 6) {
     const std::size_t start = p.pos;
-    std::uint16_t id;
-    std::uint32_t length;
-    p.U16(end, id);
-    p.U32(end, length);
-    if (length < 6 || length > end - start) break;
+    std::uint16_t id = 0;
+    std::uint32_t length = 0;
+    if (!p.U16(end, id) || !p.U32(end, length) || length < 6 || length > end - start) break;
     const std::size_t chunkEnd = start + length;
     const ChunkRow* row = FindChunk(id);
     if (row != nullptr && p.depth < kMaxDepth) {

@@ -33,8 +33,8 @@ TEST(FontStrip, MeasureCountsRunsBetweenTransparentColumns) {
   const auto alpha = ColumnAlpha(*strip);
   Glyphs glyphs;
   EXPECT_EQ(MeasureGlyphRuns(alpha, 4, "AB", 1, glyphs.g), 20);
-  EXPECT_EQ(glyphs.g['A'].width, 2);
-  EXPECT_EQ(glyphs.g['B'].width, 3);
+  EXPECT_EQ(glyphs.g[static_cast<unsigned char>('A')].width, 2);
+  EXPECT_EQ(glyphs.g[static_cast<unsigned char>('B')].width, 3);
 
   struct Case {
     std::vector<int> columns;
@@ -100,12 +100,12 @@ TEST(FontStrip, PackCopiesOpaqueTexelsAndPlacesGlyphs) {
   EXPECT_EQ(texel(3, 0)[3], 0);  // transparent texel left 0
   EXPECT_EQ(texel(3, 1)[0], 5);
   // A: start (1, 1), end x 2; B: start (3, 1), end x 5; bottom 3; S = 8.
-  EXPECT_FLOAT_EQ(glyphs.g['A'].topLeft.u, 1 / 8.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['A'].topLeft.v, 1 / 8.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['A'].bottomRight.u, 2 / 8.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['A'].bottomRight.v, 3 / 8.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['B'].topLeft.u, 3 / 8.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['B'].bottomRight.u, 5 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('A')].topLeft.u, 1 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('A')].topLeft.v, 1 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('A')].bottomRight.u, 2 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('A')].bottomRight.v, 3 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('B')].topLeft.u, 3 / 8.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('B')].bottomRight.u, 5 / 8.0f);
 }
 
 TEST(FontStrip, PackStartsNewRowsAndReportsFailures) {
@@ -119,9 +119,9 @@ TEST(FontStrip, PackStartsNewRowsAndReportsFailures) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(PackGlyphs(*strip, alpha, atlas, "abc", 1, glyphs.g));
   testing::internal::GetCapturedStdout();
-  EXPECT_FLOAT_EQ(glyphs.g['a'].topLeft.v, 1 / 4.0f);
-  EXPECT_FLOAT_EQ(glyphs.g['b'].topLeft.v, 2 / 4.0f);  // width + x >= side: new row
-  EXPECT_FLOAT_EQ(glyphs.g['c'].topLeft.v, 3 / 4.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('a')].topLeft.v, 1 / 4.0f);
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('b')].topLeft.v, 2 / 4.0f);  // width + x >= side: new row
+  EXPECT_FLOAT_EQ(glyphs.g[static_cast<unsigned char>('c')].topLeft.v, 3 / 4.0f);
 
   Image small(2, 2, IMG_ARGB8888);
   testing::internal::CaptureStdout();

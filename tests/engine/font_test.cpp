@@ -48,9 +48,9 @@ TEST(Font, InitCutsTheStripIntoAnAtlas) {
   TwoGlyphFont f;
   Font& font = *f.font;
   ASSERT_EQ(font.NotReady(), 0);
-  EXPECT_EQ(font.glyphs['A'].width, 10);
-  EXPECT_EQ(font.glyphs['B'].width, 12);
-  EXPECT_EQ(font.glyphs['C'].width, 0);
+  EXPECT_EQ(font.glyphs[static_cast<unsigned char>('A')].width, 10);
+  EXPECT_EQ(font.glyphs[static_cast<unsigned char>('B')].width, 12);
+  EXPECT_EQ(font.glyphs[static_cast<unsigned char>('C')].width, 0);
   EXPECT_EQ(font.lineHeight, 16);
   ASSERT_NE(font.atlas, nullptr);
   EXPECT_EQ(font.atlas->format, IMG_ARGB4444);
