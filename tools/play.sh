@@ -5,14 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 tools/deps/install.sh tools/deps/packages.txt
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release -j "$(nproc)" marksplat mkdata
+# Its own build folder, without tests: playing needs none of the test packages.
+cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARKSPLAT_TESTS=OFF >/dev/null
+ninja -C build/play -j "$(nproc)" marksplat mkdata
 # The program works in its working directory: data, records, log, screenshots.
 mkdir -p gamedata
 stamp=gamedata/.mkdata-stamp
-if [ ! -e "$stamp" ] || [ build/release/bin/mkdata -nt "$stamp" ]; then
-  build/release/bin/mkdata gamedata
+if [ ! -e "$stamp" ] || [ build/play/bin/mkdata -nt "$stamp" ]; then
+  build/play/bin/mkdata gamedata
   touch "$stamp"
 fi
 cd gamedata
-exec "$root/build/release/bin/marksplat" "$@"
+exec "$root/build/play/bin/marksplat" "$@"
