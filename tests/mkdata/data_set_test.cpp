@@ -99,6 +99,18 @@ TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
 #include "tools/writers/model_3ds_writer.h"
 
 namespace {
+// Runs the self-check: it passes when `named` is null, else fails naming that file.
+void ExpectCheck(const mkdata::DataSet& set, const std::string& dir, const mkdata::CheckFacts& facts,
+                 const char* named) {
+  testing::internal::CaptureStderr();
+  bool ok = mkdata::SelfCheck(set, dir, facts);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ok, named == nullptr) << err;
+  if (named != nullptr) {
+    EXPECT_NE(err.find(named), std::string::npos) << err;
+  }
+}
+
 // A model of one ground triangle round the origin, facing up.
 writers::Bytes Triangle3ds() {
   writers::Scene3ds scene;
@@ -142,13 +154,7 @@ TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
     set.AddToArchive("graphics.dat", {{"m/model.3ds", writers::Write3ds(scene)}});
     facts.animations["graphics.dat/m/model.pvf"] = {"graphics.dat/m/model.3ds", false};
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
-    testing::internal::CaptureStderr();
-    bool ok = mkdata::SelfCheck(set, dir.string(), facts);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ok, c.named == nullptr) << err;
-    if (c.named != nullptr) {
-      EXPECT_NE(err.find(c.named), std::string::npos) << err;
-    }
+    ExpectCheck(set, dir.string(), facts, c.named);
   }
   fs::remove_all(dir);
 }
@@ -210,13 +216,7 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
     facts.models = 1;
     ASSERT_TRUE(mkdata::WriteLoose(set, dir.string()));
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
-    testing::internal::CaptureStderr();
-    bool ok = mkdata::SelfCheck(set, dir.string(), facts);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ok, c.named == nullptr) << err;
-    if (c.named != nullptr) {
-      EXPECT_NE(err.find(c.named), std::string::npos) << err;
-    }
+    ExpectCheck(set, dir.string(), facts, c.named);
   }
   fs::remove_all(dir);
 }

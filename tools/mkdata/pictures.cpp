@@ -99,6 +99,16 @@ constexpr MenuPicture kMenuPictures[] = {
 
 }  // namespace
 
+StripStyle TitleStyle(int pixelSize) {
+  StripStyle title;
+  title.pixelSize = pixelSize;
+  title.outline = pixelSize >= 40 ? 3 : 2;
+  title.face = Hex(0xFFF0C0);
+  title.gradientBottom = Hex(0xE07010);
+  title.edge = Hex(0x200800);
+  return title;
+}
+
 writers::Bytes Jpeg(const Canvas& c, int quality) {
   return writers::EncodeJpeg(c.width(), c.height(), c.Rgb(), false, quality);
 }
@@ -144,13 +154,7 @@ std::vector<NamedFile> MakeSplash() {
   picture.VerticalGradient(Hex(0x1A3050), Hex(0x0A1020));
   Noise rng(900);
   Splatter(picture, rng, 22, {Hex(0xD02020), Hex(0x2050D0), Hex(0xE0C020)}, 22);
-  StripStyle title;
-  title.pixelSize = 52;
-  title.outline = 3;
-  title.face = Hex(0xFFF0C0);
-  title.gradientBottom = Hex(0xE07010);
-  title.edge = Hex(0x200800);
-  DrawCentredText(picture, 200, 170, "Краскобой", title);
+  DrawCentredText(picture, 200, 170, "Краскобой", TitleStyle(52));
   StripStyle sub;
   sub.pixelSize = 16;
   sub.face = Hex(0xFFFFFF);

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "tools/mkdata/canvas.h"
+#include "tools/mkdata/glyph_strips.h"
 #include "tools/mkdata/sounds.h"
 
 namespace mkdata {
+
+// The lettering of the game's name on the splash and the box.
+StripStyle TitleStyle(int pixelSize);
 
 writers::Bytes Jpeg(const Canvas& c, int quality = 90);
 writers::Bytes JpegGrey(const Canvas& c, int quality = 95);

@@ -203,13 +203,7 @@ std::vector<NamedFile> MakeLogoModels() {
 std::vector<NamedFile> MakeProductBox() {
   Canvas cover(256, 256);
   cover.VerticalGradient(Hex(0x183058), Hex(0x080C18));
-  StripStyle title;
-  title.pixelSize = 34;
-  title.outline = 2;
-  title.face = Hex(0xFFE8A0);
-  title.gradientBottom = Hex(0xE06010);
-  title.edge = Hex(0x200800);
-  DrawCentredText(cover, 128, 140, "Краскобой", title);
+  DrawCentredText(cover, 128, 140, "Краскобой", TitleStyle(34));
   cover.FillEllipse(60, 60, 26, 24, Hex(0xD02020));
   cover.FillEllipse(196, 200, 30, 26, Hex(0x2050D0));
   MeshBuilder mb;  // a game box, 20 x 28 x 5
