@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/mesh.h"
-#include "game/animation_queue.h"
-#include "game/pvf.h"
+#include "game/media/animation_queue.h"
+#include "game/media/pvf.h"
 #include "tools/writers/level_files_writer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/input_file.h"
-#include "game/level_map.h"
+#include "game/level/level_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInputFile input("level_settings", data, size);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "engine/mesh.h"
-#include "game/animation_queue.h"
-#include "game/pvf.h"
+#include "game/media/animation_queue.h"
+#include "game/media/pvf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_pvf_" + std::to_string(getpid()) + ".pvf";

@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/key_map.h"
-#include "game/record_table.h"
+#include "game/records/key_map.h"
+#include "game/records/record_table.h"
 
 namespace {
 

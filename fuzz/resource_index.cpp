@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzz/input_file.h"
-#include "game/resource_index.h"
+#include "game/level/resource_index.h"
 
 namespace {
 void CheckText(const char* field) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/settings.h"
+#include "game/records/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/fuzz_states_file_" + std::to_string(getpid()) + ".rec";

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/input_file.h"
-#include "game/waypoints.h"
+#include "game/level/waypoints.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInputFile input("waypoints", data, size);

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "engine/fatal_error.h"
-#include "game/builtin_catalogues.h"
-#include "game/default_records.h"
-#include "game/record_tables.h"
+#include "game/records/builtin_catalogues.h"
+#include "game/records/default_records.h"
+#include "game/records/record_tables.h"
 #include "host/rand15.h"
 #include "host/text1251.h"
 #include "tests/game/scratch_dir.h"

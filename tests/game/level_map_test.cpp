@@ -1,4 +1,4 @@
-#include "game/level_map.h"
+#include "game/level/level_map.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/profile_draw.h"
+#include "game/records/profile_draw.h"
 #include "host/rand15.h"
 #include "tests/game/scratch_dir.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/mesh.h"
 #include "engine/scene/mesh_node.h"
-#include "game/animation_queue.h"
+#include "game/media/animation_queue.h"
 #include "game/log.h"
-#include "game/pvf.h"
+#include "game/media/pvf.h"
 #include "tests/game/scratch_dir.h"
 #include "tools/writers/level_files_writer.h"
 

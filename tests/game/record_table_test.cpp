@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/key_map.h"
-#include "game/record_table.h"
+#include "game/records/key_map.h"
+#include "game/records/record_table.h"
 #include "tests/game/scratch_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/resource_index.h"
+#include "game/level/resource_index.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

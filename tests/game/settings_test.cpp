@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/settings.h"
-#include "game/states_file.h"
+#include "game/records/settings.h"
+#include "game/records/states_file.h"
 #include "tests/game/scratch_dir.h"
 
 namespace {

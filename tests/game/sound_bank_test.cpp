@@ -5,8 +5,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/settings.h"
-#include "game/sound_bank.h"
+#include "game/records/settings.h"
+#include "game/media/sound_bank.h"
 #include "platform/sound.h"
 #include "tests/game/scratch_dir.h"
 #include "tests/support/child_process.h"

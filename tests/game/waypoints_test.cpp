@@ -1,4 +1,4 @@
-#include "game/waypoints.h"
+#include "game/level/waypoints.h"
 
 #include <gtest/gtest.h>
 

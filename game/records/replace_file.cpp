@@ -1,4 +1,4 @@
-#include "game/replace_file.h"
+#include "game/records/replace_file.h"
 
 #include <cerrno>
 #include <cstdio>

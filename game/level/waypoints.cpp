@@ -1,10 +1,10 @@
-#include "game/waypoints.h"
+#include "game/level/waypoints.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "game/small_file.h"
+#include "game/records/small_file.h"
 #include "platform/codecs/byte_reader.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The five banks of the program: their path tables, volumes and singletons.
 #include <new>
 
-#include "game/settings.h"
-#include "game/sound_bank.h"
+#include "game/records/settings.h"
+#include "game/media/sound_bank.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/default_records.h"
+#include "game/records/default_records.h"
 
 #include <cstring>
 
-#include "game/builtin_catalogues.h"
-#include "game/record_tables.h"
+#include "game/records/builtin_catalogues.h"
+#include "game/records/record_tables.h"
 #include "host/rand15.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/record_tables.h"
+#include "game/records/record_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/states_file.h"
+#include "game/records/states_file.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/replace_file.h"
+#include "game/records/replace_file.h"
 
 StatesRecord DefaultStates() { return {0.5f, 0.5f, 1.0f, 0.5f, 0, 0, 0, 0}; }
 

@@ -1,4 +1,4 @@
-#include "game/small_file.h"
+#include "game/records/small_file.h"
 
 #include <algorithm>
 

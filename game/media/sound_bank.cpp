@@ -1,4 +1,4 @@
-#include "game/sound_bank.h"
+#include "game/media/sound_bank.h"
 
 #include <new>
 

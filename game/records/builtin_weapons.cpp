@@ -1,4 +1,4 @@
-#include "game/builtin_catalogues.h"
+#include "game/records/builtin_catalogues.h"
 
 #include "host/text1251.h"
 

@@ -2,7 +2,7 @@
 // bounded: a table with too few built-in rows gets a fallback instead of an
 // endless loop.
 #pragma once
-#include "game/record_table.h"
+#include "game/records/record_table.h"
 
 // A random row that is not user-created: host::Rand15() % rows, drawn again
 // while the row is user-created (at most kProfileDrawLimit draws, then the

@@ -4,8 +4,8 @@
 // in the reverse order, each writing its file back; std::exit (the fatal-error
 // path) writes them too.
 #pragma once
-#include "game/key_map.h"
-#include "game/record_table.h"
+#include "game/records/key_map.h"
+#include "game/records/record_table.h"
 
 PlayerProfileTable& GetPlayerProfiles();
 WeaponTable& GetWeaponTable();

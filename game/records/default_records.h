@@ -1,8 +1,8 @@
 // Filling the record tables from the built-in catalogues when they hold fewer
 // rows than the catalogues, and the default control keys.
 #pragma once
-#include "game/key_map.h"
-#include "game/record_table.h"
+#include "game/records/key_map.h"
+#include "game/records/record_table.h"
 
 // Players, rifles, arenas and keys of the process-wide tables; the first call
 // of the program.

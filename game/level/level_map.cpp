@@ -1,8 +1,8 @@
-#include "game/level_map.h"
+#include "game/level/level_map.h"
 
 #include <vector>
 
-#include "game/small_file.h"
+#include "game/records/small_file.h"
 #include "platform/codecs/byte_reader.h"
 
 namespace {

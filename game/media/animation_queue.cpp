@@ -1,11 +1,11 @@
-#include "game/animation_queue.h"
+#include "game/media/animation_queue.h"
 
 #include <algorithm>
 
 #include "engine/mesh.h"
 #include "engine/scene/mesh_node.h"
 #include "game/log.h"
-#include "game/pvf.h"
+#include "game/media/pvf.h"
 
 Vec3 CatmullRom(float t, float t2, float t3, const Vec3& p0, const Vec3& p1, const Vec3& p2,
                 const Vec3& p3) {

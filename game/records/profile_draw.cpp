@@ -1,6 +1,6 @@
-#include "game/profile_draw.h"
+#include "game/records/profile_draw.h"
 
-#include "game/record_tables.h"
+#include "game/records/record_tables.h"
 #include "host/rand15.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/pvf.h"
+#include "game/media/pvf.h"
 
 #include <cstring>
 

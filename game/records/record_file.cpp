@@ -1,11 +1,11 @@
-#include "game/record_file.h"
+#include "game/records/record_file.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "game/replace_file.h"
+#include "game/records/replace_file.h"
 
 namespace {
 

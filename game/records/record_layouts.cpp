@@ -1,4 +1,4 @@
-#include "game/record_layouts.h"
+#include "game/records/record_layouts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/record_table.h"
+#include "game/records/record_table.h"
 
 enum KeyAction {
   KeyTurnLeft = 0,

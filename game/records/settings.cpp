@@ -1,7 +1,7 @@
-#include "game/settings.h"
+#include "game/records/settings.h"
 
-#include "game/record_tables.h"
-#include "game/states_file.h"
+#include "game/records/record_tables.h"
+#include "game/records/states_file.h"
 
 namespace {
 

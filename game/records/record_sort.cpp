@@ -1,4 +1,4 @@
-#include "game/record_table.h"
+#include "game/records/record_table.h"
 
 void PlayerProfileTable::SortByRating() {
   SortDescending([](const PlayerProfile& p) { return RatingScore(p); });

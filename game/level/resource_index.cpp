@@ -1,9 +1,9 @@
-#include "game/resource_index.h"
+#include "game/level/resource_index.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "game/small_file.h"
+#include "game/records/small_file.h"
 #include "platform/codecs/byte_reader.h"
 
 namespace {

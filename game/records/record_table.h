@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/record_file.h"
-#include "game/record_layouts.h"
+#include "game/records/record_file.h"
+#include "game/records/record_layouts.h"
 
 template <class Record>
 class RecordTable {
