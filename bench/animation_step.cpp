@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/mesh.h"
 #include "game/media/animation_queue.h"
 #include "game/media/pvf.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/level_files_writer.h"
 
 namespace {
@@ -17,26 +17,22 @@ namespace {
 constexpr int kVertices = 600;
 constexpr int kFrames = 64;
 
-// A PVF file written once per run and removed at exit.
-struct PvfFile {
-  std::string path;
-  ~PvfFile() { std::remove(path.c_str()); }
-};
-
+// A PVF file written once per run, in a scratch directory removed at exit.
 const std::string& PvfPath() {
-  static const PvfFile file{[] {
+  static const ScratchDir dir;
+  static const std::string path{[] {
     std::vector<std::vector<writers::Point3>> frames(kFrames);
     for (int f = 0; f < kFrames; ++f)
       for (int v = 0; v < kVertices; ++v) frames[std::size_t(f)].push_back({float(f), float(v % 17), float(v % 5)});
     writers::Bytes bytes = writers::EncodePvf(frames);
-    std::string name = "/tmp/bench_animation_" + std::to_string(getpid()) + ".pvf";
+    std::string name = dir.File("animation.pvf");
     if (std::FILE* f = std::fopen(name.c_str(), "wb")) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     }
     return name;
   }()};
-  return file.path;
+  return path;
 }
 
 void BM_AnimationStep(benchmark::State& state) {

@@ -4,17 +4,16 @@
 // compressed bytes.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/archive_compression.h"
 #include "platform/archive_entry.h"
 #include "platform/lstream.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/archive_writer.h"
 
 namespace {
@@ -22,14 +21,10 @@ namespace {
 constexpr int kEntries = 80;
 constexpr std::size_t kEntrySize = 1 << 20;
 
-// The generated archives in a temporary working directory, removed at exit.
+// The generated archives in a scratch working directory, removed at exit.
 struct Fixture {
   Fixture();
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  std::string dir;
+  ScratchDir dir{ScratchDir::kEnter};
   std::vector<writers::Bytes> packed;  // plain zlib streams of the contents
   std::size_t packedTotal = 0;
 };
@@ -46,10 +41,6 @@ writers::Bytes MakeContent(std::uint32_t seed) {
 }
 
 Fixture::Fixture() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bench-archive-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  dir = pattern;
-  std::filesystem::current_path(dir);
   std::vector<ArchiveWriterEntry> entries;
   for (int i = 0; i < kEntries; ++i) {
     ArchiveWriterEntry e;

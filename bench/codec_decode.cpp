@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -23,6 +22,7 @@
 #include "platform/codecs/pcx.h"
 #include "platform/codecs/png.h"
 #include "platform/codecs/tga.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ const std::vector<uint8_t>& File(const std::string& format, int w, int h) {
   const std::string key = format + std::to_string(w);
   auto found = files.find(key);
   if (found != files.end()) return found->second;
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string in = (dir / ("bench-codec-" + std::to_string(w) + ".ppm")).string();
-  const std::string out = (dir / ("bench-codec-" + key)).string();
+  const ScratchDir dir;
+  const std::string in = dir.File("picture.ppm");
+  const std::string out = dir.File("picture-" + key);
   {
     std::ofstream ppm(in, std::ios::binary);
     ppm << "P6\n" << w << " " << h << "\n255\n";
@@ -80,8 +80,6 @@ const std::vector<uint8_t>& File(const std::string& format, int w, int h) {
   std::ifstream file(out, std::ios::binary);
   auto& bytes = files[key];
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
   return bytes;
 }
 

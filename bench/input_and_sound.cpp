@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "host/sdl_input.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/byte_writer.h"
 #include "tools/writers/wav_writer.h"
 
@@ -43,8 +43,8 @@ BENCHMARK(BM_KeyEventsThroughTheKeyboardHook);
 
 void BM_SoundPlayAndStop(benchmark::State& state) {
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "marksplat-bench-tone.wav").string();
+  const ScratchDir dir;
+  const std::string path = dir.File("tone.wav");
   std::vector<std::int16_t> samples(22050);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = std::int16_t(10000 * std::sin(double(i) * 0.125));

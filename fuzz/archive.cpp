@@ -5,42 +5,19 @@
 
 #include "platform/archive.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/lstream.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/archive_writer.h"
 
 namespace {
 
-// The scratch directory, made the working directory on the first input and
-// removed at exit. A plain buffer, so it outlives every static destructor.
-char scratchPath[4096];
-
-void RemoveScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(scratchPath, ignored);
-}
-
-void EnterScratchDirectory() {
-  static const bool entered = [] {
-    const std::string pattern =
-        (std::filesystem::temp_directory_path() / "fuzz-archive-XXXXXX").string();
-    if (pattern.size() >= sizeof scratchPath) std::abort();
-    pattern.copy(scratchPath, pattern.size());
-    if (::mkdtemp(scratchPath) == nullptr) std::abort();
-    std::filesystem::current_path(scratchPath);
-    std::atexit(RemoveScratchDirectory);
-    return true;
-  }();
-  (void)entered;
-}
+// The scratch directory, the working directory from the first input on.
+void EnterScratchDirectory() { static const ScratchDir dir(ScratchDir::kEnter); }
 
 struct Reader {
   const std::uint8_t* data;

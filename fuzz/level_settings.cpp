@@ -6,7 +6,7 @@
 #include "game/level/level_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInputFile input("level_settings", data, size);
+  FuzzInputFile input(data, size, ".ldf");
   if (!input.ok()) return 0;
   Map map;
   if (map.LoadSettings(input.path()) != 1) std::abort();

@@ -1,7 +1,5 @@
 // The 3DS reader on arbitrary files. Textures come from blank stand-ins, so
 // map chunks naming files do not end the run.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "engine/model3ds/model_3ds.h"
 #include "engine/texture.h"
 #include "engine/texture_list.h"
+#include "fuzz/input_file.h"
 #include "tools/writers/model_3ds_writer.h"
 
 namespace {
@@ -81,33 +80,28 @@ const writers::Bytes& Template() {
   return bytes;
 }
 
-const std::string& InputPath() {
-  static const std::string path = "/tmp/fuzz_read_3ds_" + std::to_string(getpid()) + ".3ds";
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SetModelTextureSource(&kBlank);
-  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
-  if (f == nullptr) return 0;
-  if (size > 0 && (data[0] & 1) != 0) {
-    // Odd first byte: patch the template (offset, value triples), and with
-    // bit 1 cut it at the first patch's offset.
-    writers::Bytes bytes = Template();
+  // A real file (it starts with the main chunk's id) or an even first byte:
+  // the input is the file. Otherwise the input patches the template (offset,
+  // value triples), and with bit 1 cuts it at the first patch's offset.
+  const bool whole = size == 0 || (data[0] & 1) == 0 || (size >= 2 && data[0] == 0x4D && data[1] == 0x4D);
+  writers::Bytes bytes;
+  if (!whole) {
+    bytes = Template();
     std::size_t cut = bytes.size();
     for (std::size_t i = 1; i + 2 < size; i += 3) {
       const std::size_t at = (data[i] | data[i + 1] << 8) % bytes.size();
       bytes[at] = data[i + 2];
       if (i == 1 && (data[0] & 2) != 0) cut = at;
     }
-    std::fwrite(bytes.data(), 1, cut, f);
-  } else {
-    std::fwrite(data, 1, size, f);
+    bytes.resize(cut);
   }
-  std::fclose(f);
-  Model3DS model(InputPath().c_str(), "tex/");
+  FuzzInputFile input(whole ? data : bytes.data(), whole ? size : bytes.size(), ".3ds");
+  if (!input.ok()) return 0;
+  Model3DS model(input.path(), "tex/");
   model.ApplyFrame(static_cast<float>(size % 50));
   model.Clear();
   return 0;

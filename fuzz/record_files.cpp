@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/input_file.h"
 #include "game/records/key_map.h"
 #include "game/records/record_table.h"
 
 namespace {
 
-// In memory where the system offers it: every table saves (and syncs) its file.
+// Every table saves (and syncs) its file at the end.
 const std::string& ScratchFile() {
-  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  "/fuzz_record_files_" + std::to_string(getpid()) + ".rec";
+  static const std::string path = FuzzScratch().File("input.rec");
   return path;
 }
 

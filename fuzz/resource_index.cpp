@@ -13,7 +13,7 @@ void CheckText(const char* field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInputFile input("resource_index", data, size);
+  FuzzInputFile input(data, size, ".dat");
   if (!input.ok()) return 0;
   ResourceIndex index;
   if (index.Load(input.path(), nullptr) != 1) std::abort();

@@ -6,7 +6,7 @@
 #include "game/level/waypoints.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInputFile input("waypoints", data, size);
+  FuzzInputFile input(data, size, ".dat");
   if (!input.ok()) return 0;
   static WaypointSet set;  // large: kept out of the stack
   if (!set.LoadWaypoints(input.path())) {

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_root.h"
 #include "engine/texture.h"
 #include "engine/texture_list.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/model_3ds_writer.h"
 
 namespace {
@@ -44,9 +45,6 @@ const ModelTextureSource kBlankTextures{BlankMap, GreyOpacity};
 class Model3dsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "marksplat-3ds-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     SetModelTextureSource(&kBlankTextures);
   }
   void TearDown() override {
@@ -55,18 +53,17 @@ class Model3dsTest : public testing::Test {
       model_->Clear();
       delete model_;
     }
-    fs::remove_all(dir_);
   }
 
   Model3DS& Load(const writers::Bytes& bytes) {
-    const std::string file = (fs::path(dir_) / "model.3ds").string();
+    const std::string file = dir_.File("model.3ds");
     EXPECT_TRUE(writers::WriteFileBytes(file, bytes));
-    model_ = new Model3DS(file.c_str(), (dir_ + "/").c_str());
+    model_ = new Model3DS(file.c_str(), dir_.File("").c_str());
     return *model_;
   }
   Model3DS& Load(const Scene3ds& scene) { return Load(writers::Write3ds(scene)); }
 
-  std::string dir_;
+  ScratchDir dir_;
   Model3DS* model_ = nullptr;
 };
 
@@ -86,7 +83,7 @@ void ExpectVec(const Vec3& v, float x, float y, float z, float eps = 1e-5f) {
 }
 
 TEST_F(Model3dsTest, MissingFileLeavesAnEmptyFailedModel) {
-  Model3DS model((dir_ + "/none.3ds").c_str(), "");
+  Model3DS model(dir_.File("none.3ds").c_str(), "");
   EXPECT_EQ(model.loadFailed, 1);
   EXPECT_EQ(model.root, nullptr);
   EXPECT_EQ(model.MeshObjectCount(), 0);
@@ -212,7 +209,7 @@ TEST_F(Model3dsTest, TextureMapsComeFromTheTextureList) {
   ASSERT_EQ(model.materials.count, 3);
   const Material& p = *model.materials.At(2);
   ASSERT_NE(p.texture, nullptr);
-  EXPECT_EQ(std::string(p.texture->name.CStr()), dir_ + "/bricks.tga");
+  EXPECT_EQ(std::string(p.texture->name.CStr()), dir_.File("bricks.tga"));
   ASSERT_NE(p.texture2, nullptr);
   EXPECT_NE(p.flags & kMaterialSecondMap, 0u);
   EXPECT_EQ(p.sourceBlend, 1);  // 24-bit maps carry no alpha

@@ -12,7 +12,7 @@
 #include "game/records/record_tables.h"
 #include "host/rand15.h"
 #include "host/text1251.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

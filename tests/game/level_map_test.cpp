@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/level_files_writer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/log.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/records/profile_draw.h"
 #include "host/rand15.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/media/animation_queue.h"
 #include "game/log.h"
 #include "game/media/pvf.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/level_files_writer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/records/key_map.h"
 #include "game/records/record_table.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/archive_entry.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/archive_writer.h"
 #include "tools/writers/level_files_writer.h"
 
@@ -151,19 +151,14 @@ TEST(ResourceIndex, LoadReplacesAndClearEmpties) {
 }
 
 TEST(ResourceIndex, ReadsFromAnArchive) {
-  ScratchDir dir;
+  ScratchDir dir(ScratchDir::kEnter);
   ArchiveWriterEntry entry;
   entry.path = "index/resource.dat";
   entry.bytes = EncodeResourceIndex({{"bunker/", "bunker/", "", ""}}, {{"models/male2/", "Man"}});
   entry.flags = kArchiveEntryIce | kArchiveEntryCompressed;
   ASSERT_TRUE(WriteArchive(dir.File("levels.dat"), {entry}, ArchiveWriterOptions()));
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   ResourceIndex index;
-  const int loaded = index.Load("levels.dat/index/resource.dat", nullptr);
-  ASSERT_EQ(chdir(cwd), 0);
-  ASSERT_EQ(loaded, 1);
+  ASSERT_EQ(index.Load("levels.dat/index/resource.dat", nullptr), 1);
   ASSERT_EQ(index.ModelCount(), 1);
   ResourceModelRecord model;
   index.ModelRecord(&model, 0);

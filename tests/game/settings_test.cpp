@@ -7,7 +7,7 @@
 
 #include "game/records/settings.h"
 #include "game/records/states_file.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/records/settings.h"
 #include "game/media/sound_bank.h"
 #include "platform/sound.h"
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/child_process.h"
 #include "tools/writers/wav_writer.h"
 
@@ -19,8 +19,6 @@ namespace {
 class SoundBankTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path());
     std::vector<std::int16_t> tone(11025);
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = std::int16_t((i % 50) * 400 - 10000);
     writers::Bytes wav = writers::EncodeWav(tone, 1, 22050);
@@ -36,7 +34,6 @@ class SoundBankTest : public ::testing::Test {
     FreeWeaponVoices();
     FreeMenuSounds();
     FreeArenaVoices();
-    std::filesystem::current_path(previous_);
   }
 
   // Tests that need sounds really playing run again in a child process whose
@@ -57,8 +54,7 @@ class SoundBankTest : public ::testing::Test {
     return s && s->Body() && s->Body()->fileName ? s->Body()->fileName.get() : "";
   }
 
-  ScratchDir dir_;
-  std::filesystem::path previous_;
+  ScratchDir dir_{ScratchDir::kEnter};
 };
 
 TEST_F(SoundBankTest, GroupsHoldTheirTablesPaths) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "tests/game/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/level_files_writer.h"
 
 namespace {

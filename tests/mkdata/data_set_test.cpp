@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/pack.h"
 #include "tools/mkdata/sounds.h"
@@ -48,9 +48,8 @@ TEST(DataKitSounds, EveryFileIsCanonicalPcmAndTheSameOnEveryRun) {
 }
 
 TEST(DataKitPacking, ArchivesReadBackThroughTheProgramsStream) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mkdata-test-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   mkdata::DataSet set = SoundSet();
   ASSERT_TRUE(mkdata::WriteLoose(set, dir.string()));
   ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
@@ -60,7 +59,6 @@ TEST(DataKitPacking, ArchivesReadBackThroughTheProgramsStream) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mkdata::CheckWritten(set, dir.string()));
   EXPECT_NE(testing::internal::GetCapturedStderr().find(set.loose[0].path), std::string::npos);
-  fs::remove_all(dir);
 }
 
 TEST(DataKitPacking, FlagsNeverCompressJpegAndCoverEveryCombination) {
@@ -124,9 +122,8 @@ writers::Bytes Triangle3ds() {
 }  // namespace
 
 TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mkdata-check-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   writers::Bytes wav = writers::EncodeWav({1, 2, 3, 4}, 1, 22050);
   writers::Bytes pvf = writers::EncodePvf({{{1, 2, 3}, {4, 5, 6}}});
   mkdata::CheckFacts facts;
@@ -156,13 +153,11 @@ TEST(DataKitSelfCheck, NamesASoundOrAnimationTheProgramCannotRead) {
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
     ExpectCheck(set, dir.string(), facts, c.named);
   }
-  fs::remove_all(dir);
 }
 
 TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mkdata-fonts-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   mkdata::FontFiles fonts;
   ASSERT_TRUE(mkdata::MakeFonts(fonts));
   mkdata::DataSet set;
@@ -177,13 +172,11 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mkdata::SelfCheck(set, dir.string(), facts));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mkdata-arena-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   writers::LevelSettings settings;
   for (auto& p : settings.teamSpawns) p = {1, 0, 1};
   for (auto& p : settings.ffaSpawns) p = {2, 0, 2};
@@ -218,5 +211,4 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
     ExpectCheck(set, dir.string(), facts, c.named);
   }
-  fs::remove_all(dir);
 }

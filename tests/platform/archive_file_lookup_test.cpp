@@ -10,7 +10,7 @@
 namespace {
 
 TEST(FileLookupTest, ResolvesComponentsIgnoringCase) {
-  ScratchDir dir;
+  ArchiveDir dir;
   writers::WriteFileBytes("Data/Mnu/Splashe.JPG", TextBytes("x"));
   writers::WriteFileBytes("exact/a.txt", TextBytes("x"));
   writers::WriteFileBytes("exact/A.txt", TextBytes("y"));
@@ -37,7 +37,7 @@ TEST(FileLookupTest, ResolvesComponentsIgnoringCase) {
 }
 
 TEST(FileLookupTest, PlainStreamsFindLooseFilesByTheirLinuxNames) {
-  ScratchDir dir;
+  ArchiveDir dir;
   writers::WriteFileBytes("Data/Mnu/Splashe.jpg", TextBytes("splash"));
   EXPECT_EQ(ReadPath("data\\mnu\\SPLASHE.JPG"), TextBytes("splash"));
   EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), TextBytes("splash"));

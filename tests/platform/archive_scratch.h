@@ -1,7 +1,5 @@
 #pragma once
-// Scratch working directory and small helpers for the archive tests.
-
-#include <unistd.h>
+// The working directory and small helpers for the archive tests.
 
 #include <filesystem>
 #include <fstream>
@@ -10,33 +8,15 @@
 #include <vector>
 
 #include "platform/lstream.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/byte_writer.h"
 
-// A fresh directory under the temporary directory, made the working
-// directory for the life of the object; the open archive is closed on exit.
-class ScratchDir {
+// A scratch directory made the working directory for the life of the
+// object; the open archive is closed first on the way out.
+class ArchiveDir : public ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "marksplat-archive-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    previous_ = std::filesystem::current_path();
-    if (!path_.empty()) std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    lstream().CloseArchive();
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  std::filesystem::path previous_;
+  ArchiveDir() : ScratchDir(kEnter) {}
+  ~ArchiveDir() { lstream().CloseArchive(); }
 };
 
 inline std::vector<unsigned char> TextBytes(std::string_view text) {

@@ -50,7 +50,7 @@ void WriteRecord(std::vector<unsigned char>& file, std::size_t at, const Archive
 }
 
 TEST(ArchiveStreamTest, EveryFlagCombinationReadsBackWithEitherSeparator) {
-  ScratchDir dir;
+  ArchiveDir dir;
   const std::uint32_t flags[] = {0, kArchiveEntryIce, kArchiveEntryCompressed, kBoth};
   const std::size_t sizes[] = {1, 7, 8, 13, 1024, 5000};
   std::vector<ArchiveWriterEntry> entries;
@@ -74,7 +74,7 @@ TEST(ArchiveStreamTest, EveryFlagCombinationReadsBackWithEitherSeparator) {
 }
 
 TEST(ArchiveStreamTest, IceCoversOnlyWholeBlocksOfTheStoredData) {
-  ScratchDir dir;
+  ArchiveDir dir;
   const std::vector<unsigned char> thirteen = Pattern(13), seven = Pattern(7, 5);
   ArchiveWriterOptions options;
   MakeArchive("menu.dat",
@@ -112,7 +112,7 @@ TEST(ArchiveStreamTest, IceCoversOnlyWholeBlocksOfTheStoredData) {
 }
 
 TEST(ArchiveStreamTest, ReadsStopAtTheEndAndSeeksClamp) {
-  ScratchDir dir;
+  ArchiveDir dir;
   const std::vector<unsigned char> content = Pattern(50);
   MakeArchive("sound.dat", {Entry("w.wav", content, kBoth)});
   writers::WriteFileBytes("loose.bin", content);
@@ -159,7 +159,7 @@ TEST(ArchiveStreamTest, ReadsStopAtTheEndAndSeeksClamp) {
 }
 
 TEST(ArchiveStreamTest, PathsThatNameNoEntryOpenThePlainFile) {
-  ScratchDir dir;
+  ArchiveDir dir;
   MakeArchive("sound.dat", {Entry("models/splot.3ds", TextBytes("entry"))});
   writers::WriteFileBytes("data/mnu/splashe.jpg", TextBytes("loose"));
   EXPECT_EQ(ReadPath("data/mnu/splashe.jpg"), TextBytes("loose"));
@@ -193,7 +193,7 @@ TEST(ArchiveStreamTest, PathsThatNameNoEntryOpenThePlainFile) {
 }
 
 TEST(ArchiveStreamTest, ADirectoryNamedLikeAnArchiveServesLooseFiles) {
-  ScratchDir dir;
+  ArchiveDir dir;
   writers::WriteFileBytes("Graphics.dat/Models/Splot.3ds", TextBytes("loose model"));
   EXPECT_EQ(ReadPath("graphics.dat/models/splot.3ds"), TextBytes("loose model"));
   EXPECT_EQ(ReadPath("graphics.dat\\models\\splot.3ds"), TextBytes("loose model"));
@@ -201,7 +201,7 @@ TEST(ArchiveStreamTest, ADirectoryNamedLikeAnArchiveServesLooseFiles) {
 }
 
 TEST(ArchiveStreamTest, HeaderTextsOfAnyLengthAreFound) {
-  ScratchDir dir;
+  ArchiveDir dir;
   for (std::size_t n : {std::size_t{0}, std::size_t{1006}, std::size_t{1007}, std::size_t{1023},
                         std::size_t{1024}, std::size_t{3000}}) {
     SCOPED_TRACE(n);
@@ -215,7 +215,7 @@ TEST(ArchiveStreamTest, HeaderTextsOfAnyLengthAreFound) {
 }
 
 TEST(ArchiveStreamTest, SignatureScanRefusesWhatIsNoArchive) {
-  ScratchDir dir;
+  ArchiveDir dir;
   std::vector<unsigned char> archive = BuildArchive({Entry("x", TextBytes("y"))}, {});
   std::vector<unsigned char> badSignature = archive;
   badSignature[ArchiveWriterOptions{}.headerText.size() + 3] ^= 1;
@@ -232,7 +232,7 @@ TEST(ArchiveStreamTest, SignatureScanRefusesWhatIsNoArchive) {
 }
 
 TEST(ArchiveStreamTest, SwitchingArchivesRereadsTheDirectoryAndKeepsOpenStreams) {
-  ScratchDir dir;
+  ArchiveDir dir;
   MakeArchive("menu.dat", {Entry("only/menu.txt", TextBytes("first"), kBoth)});
   MakeArchive("graphics.dat", {Entry("g.txt", TextBytes("graphics"))});
 
@@ -248,7 +248,7 @@ TEST(ArchiveStreamTest, SwitchingArchivesRereadsTheDirectoryAndKeepsOpenStreams)
 }
 
 TEST(ArchiveStreamTest, TheLaterOfTwoEqualPathsWinsAndPathsAreCaseSensitive) {
-  ScratchDir dir;
+  ArchiveDir dir;
   MakeArchive("menu.dat", {Entry("p", TextBytes("one")), Entry("P", TextBytes("upper")),
                            Entry("p", TextBytes("two"))});
   EXPECT_EQ(ReadPath("menu.dat/p"), TextBytes("two"));
@@ -257,7 +257,7 @@ TEST(ArchiveStreamTest, TheLaterOfTwoEqualPathsWinsAndPathsAreCaseSensitive) {
 
 // Records and data made unsound after writing; each entry must fail alone.
 TEST(ArchiveStreamTest, UnsoundEntriesFailWithoutHarm) {
-  ScratchDir dir;
+  ArchiveDir dir;
   ArchiveWriterOptions options;
   options.headerEntry = false;
   const std::vector<unsigned char> content = Pattern(300);
@@ -302,7 +302,7 @@ TEST(ArchiveStreamTest, UnsoundEntriesFailWithoutHarm) {
 }
 
 TEST(ArchiveStreamTest, DirectoryChainsEndOnLoopsAndShortRecords) {
-  ScratchDir dir;
+  ArchiveDir dir;
   ArchiveWriterOptions options;
   options.headerEntry = false;
   options.headerText = std::string(2000, 'h');  // a cut file still holds the scanned block whole
@@ -348,7 +348,7 @@ TEST(ArchiveStreamTest, DirectoryChainsEndOnLoopsAndShortRecords) {
 }
 
 TEST(ArchiveStreamTest, APathWithoutItsNulIsCutAt259Bytes) {
-  ScratchDir dir;
+  ArchiveDir dir;
   ArchiveWriterOptions options;
   options.headerEntry = false;
   std::vector<unsigned char> file = BuildArchive({Entry("x", TextBytes("long"))}, options);
@@ -368,7 +368,7 @@ TEST(ArchiveStreamTest, APathWithoutItsNulIsCutAt259Bytes) {
 }
 
 TEST(ArchiveStreamTest, ListingSkipsTheHeaderEntryAndGivesKindsAndTimes) {
-  ScratchDir dir;
+  ArchiveDir dir;
   // 2020-06-15 12:00:00 UTC as a FILETIME.
   const std::uint64_t fileTime = (1592222400ull + 11644473600ull) * 10000000ull;
   std::vector<ArchiveWriterEntry> entries = {

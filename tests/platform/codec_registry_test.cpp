@@ -204,7 +204,7 @@ TEST(ImageSave, RefusalsAndPaddedRows) {
 }
 
 TEST(ImageLoad, ReadsFromAnArchive) {
-  ScratchDir dir;
+  ScratchDir dir(ScratchDir::kEnter);
   std::unique_ptr<Image> image(Sample(24));
   ASSERT_EQ(image->Save(dir.File("inner.bmp").c_str()), 1);
   ArchiveWriterEntry entry;
@@ -212,13 +212,8 @@ TEST(ImageLoad, ReadsFromAnArchive) {
   entry.bytes = ReadFile(dir.File("inner.bmp"));
   entry.flags = kArchiveEntryIce | kArchiveEntryCompressed;
   ASSERT_TRUE(WriteArchive(dir.File("pictures.dat"), {entry}, ArchiveWriterOptions()));
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.File("").c_str()), 0);
   Image back;
-  const int loaded = back.Load("pictures.dat/pics/inner.bmp");
-  ASSERT_EQ(chdir(cwd), 0);
-  ASSERT_EQ(loaded, 1);
+  ASSERT_EQ(back.Load("pictures.dat/pics/inner.bmp"), 1);
   EXPECT_EQ(std::memcmp(back.pixels, image->pixels, 45), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "host/audio_device.h"
 #include "platform/wav_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
@@ -28,19 +29,6 @@ const int kNullOutput =
     std::getenv("MARKSPLAT_TEST_CHILD") ? 0 : setenv("ALSOFT_DRIVERS", "null", 0);
 
 namespace fs = std::filesystem;
-
-struct Scratch {
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "marksplat-sound-XXXXXX").string();
-    path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    if (!path.empty() && !testsupport::ChildRun()) fs::remove_all(path, ignored);
-  }
-  std::string File(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
 
 void WriteBytes(const std::string& path, const writers::Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
@@ -57,7 +45,7 @@ std::vector<std::int16_t> Tone(double hz, int rate, double seconds, double ampli
   return samples;
 }
 
-std::string WriteTone(const Scratch& dir, const std::string& name, double hz, double seconds,
+std::string WriteTone(const ScratchDir& dir, const std::string& name, double hz, double seconds,
                       int rate = 22050) {
   const std::string path = dir.File(name);
   WriteBytes(path, writers::EncodeWav(Tone(hz, rate, seconds), 1, rate));
@@ -69,7 +57,7 @@ host::AudioBuffer& Voice(const Sound& sound) { return *sound.Body()->voices.at(0
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TEST(WavFile, HeaderAndDataAreReadAsTheyStand) {
-  Scratch dir;
+  ScratchDir dir;
   struct Case {
     const char* name;
     int patchAt;  // -1: no patch
@@ -103,7 +91,7 @@ TEST(WavFile, HeaderAndDataAreReadAsTheyStand) {
 }
 
 TEST(WavFile, DataSizeIsCutToTheBytesTheFileHolds) {
-  Scratch dir;
+  ScratchDir dir;
   auto bytes = writers::EncodeWav(Tone(441, 8000, 0.01), 1, 8000);  // 80 samples
   const std::uint32_t huge = 0x7FFFFFF0;
   std::memcpy(bytes.data() + 40, &huge, 4);
@@ -123,7 +111,7 @@ class Sounds : public ::testing::Test {
   void SetUp() override {
     if (!SoundSystem::Get()->IsReady()) GTEST_SKIP() << "no audio output (ALSOFT_DRIVERS=null)";
   }
-  Scratch dir;
+  ScratchDir dir;
 };
 
 TEST_F(Sounds, LoadGivesAReadySoundAtFullVolume) {
@@ -254,12 +242,12 @@ TEST_F(Sounds, HundredsOfSoundsLoadAndPlayFromThePool) {
 
 // Runs the calling test again in a fresh process with OpenAL Soft configured by
 // `config` (written to alsoft.conf in dir); true when the child passed.
-bool RunWithAudioConfig(const Scratch& dir, const std::string& config) {
+bool RunWithAudioConfig(const ScratchDir& dir, const std::string& config) {
   std::ofstream(dir.File("alsoft.conf")) << config;
   return testsupport::RunTestInChild(testsupport::CurrentTestName(),
                                      {{"ALSOFT_CONF", dir.File("alsoft.conf")},
                                       {"ALSOFT_DRIVERS", ""},
-                                      {"MARKSPLAT_SOUND_DIR", dir.path}}) == 0;
+                                      {"MARKSPLAT_SOUND_DIR", dir.Path()}}) == 0;
 }
 
 std::string ChildDir() {
@@ -269,7 +257,7 @@ std::string ChildDir() {
 
 TEST(SoundWithoutDevice, SoundsAreSilentAndConstructionSucceeds) {
   if (!testsupport::ChildRun()) {
-    Scratch dir;
+    ScratchDir dir;
     WriteTone(dir, "a.wav", 441, 0.1);
     // The wave output without a file cannot open: no device at all.
     ASSERT_TRUE(RunWithAudioConfig(dir, "drivers=wave\n"));
@@ -378,14 +366,14 @@ struct Mix {
   }
 };
 
-std::string WaveConfig(const Scratch& dir) {
+std::string WaveConfig(const ScratchDir& dir) {
   return "drivers=wave\n[wave]\nfile=" + dir.File("mix.wav") + "\n";
 }
 
 // Parent side: writes the tone, runs the calling test's child on the wave
 // output and reads what it mixed.
 bool RecordedMix(const std::string& toneName, double seconds, Mix& mix) {
-  Scratch dir;
+  ScratchDir dir;
   WriteTone(dir, toneName, 441, seconds);
   return RunWithAudioConfig(dir, WaveConfig(dir)) && mix.Read(dir.File("mix.wav"));
 }

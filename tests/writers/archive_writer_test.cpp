@@ -75,7 +75,7 @@ TEST(ArchiveWriter, EveryPackModeInflatesToTheContent) {
 }
 
 TEST(ArchiveWriter, AnEmptyArchiveHasAnEmptyDirectory) {
-  ScratchDir dir;
+  ArchiveDir dir;
   ArchiveWriterOptions options;
   options.headerEntry = false;
   std::string error;
