@@ -5,34 +5,12 @@
 #include "engine/fatal_error.h"
 #include "engine/texture.h"
 
-void TextureList::Clear() {
-  for (Node* node = head; node != nullptr;) {
-    Node* next = node->next;
-    delete node;
-    node = next;
-  }
-  head = tail = nullptr;
-  count = 0;
-}
-
-void TextureList::Add(Texture* texture) {
-  Node* node = new Node;
-  node->texture = texture;
-  node->next = head;
-  if (head != nullptr)
-    head->prev = node;
-  else
-    tail = node;
-  head = node;
-  ++count;
-}
-
 Texture* TextureList::Find(const char* name) const {
   if (name == nullptr) return nullptr;
   for (const Node* node = head; node != nullptr; node = node->next) {
-    const Texture* texture = node->texture;
+    const Texture* texture = node->object;
     if (texture != nullptr && !texture->name.Empty() && std::strcmp(texture->name.Get(), name) == 0)
-      return node->texture;
+      return node->object;
   }
   return nullptr;
 }
@@ -68,7 +46,7 @@ Texture* TextureList::Get(const char* file, std::uint32_t flags) {
 void TextureList::UploadAll(RenderDevice* device) {
   if (device == nullptr) return;
   for (Node* node = head; node != nullptr; node = node->next)
-    if (node->texture != nullptr) node->texture->Upload(device);
+    if (node->object != nullptr) node->object->Upload(device);
 }
 
 Texture** TextureList::ToArray() const {
@@ -76,7 +54,7 @@ Texture** TextureList::ToArray() const {
   Texture** array = new Texture*[static_cast<std::size_t>(count) + 1];
   std::int32_t n = 0;
   for (const Node* node = head; node != nullptr && n < count; node = node->next)
-    array[n++] = node->texture;
+    array[n++] = node->object;
   array[n] = nullptr;
   return array;
 }

@@ -1,28 +1,17 @@
 // A small named cache of textures, so that a model's materials, the menus and
 // the game load each image file once. The list does not own its textures.
+// Add (at the head), Clear (the nodes only), DeleteAll and the nodes come
+// from the engine's object list.
 #pragma once
 #include <cstdint>
+
+#include "engine/object_list.h"
 
 class RenderDevice;
 class Texture;
 
-class TextureList {
+class TextureList : public ObjectList<Texture> {
  public:
-  struct Node {
-    Node* next = nullptr;
-    Node* prev = nullptr;
-    Texture* texture = nullptr;
-  };
-
-  TextureList() = default;
-  ~TextureList() { Clear(); }
-  TextureList(const TextureList&) = delete;
-  TextureList& operator=(const TextureList&) = delete;
-
-  // Unlinks and frees every node; the textures are not deleted.
-  void Clear();
-  // Puts a texture at the head of the list.
-  void Add(Texture* texture);
   // The first texture from the head whose name equals name byte for byte
   // (case-sensitive), or null.
   Texture* Find(const char* name) const;
@@ -37,8 +26,4 @@ class TextureList {
   // A new null-terminated array (delete[] by the caller) of the textures in
   // list order; null for an empty list.
   Texture** ToArray() const;
-
-  Node* head = nullptr;
-  Node* tail = nullptr;
-  std::int32_t count = 0;
 };

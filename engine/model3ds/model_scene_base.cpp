@@ -20,8 +20,5 @@ void ModelSceneBase::Clear() {
   delete root;
   root = nullptr;
   materials.DeleteAll();
-  if (textures != nullptr) {
-    for (TextureList::Node* n = textures->head; n != nullptr; n = n->next) delete n->texture;
-    textures->Clear();
-  }
+  if (textures != nullptr) textures->DeleteAll();
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/model3ds/object_list.h"
+#include "engine/object_list.h"
 #include "engine/string.h"
 
 class CameraNode;

@@ -37,8 +37,8 @@ TEST(TextureListTest, NewTexturesGoToTheHead) {
   EXPECT_EQ(array[1], a);
   EXPECT_EQ(array[2], nullptr);
   delete[] array;
-  EXPECT_EQ(list.tail->texture, a);
-  EXPECT_EQ(list.head->next->prev, list.head);
+  EXPECT_EQ(list.tail->object, a);
+  EXPECT_EQ(list.head->next->previous, list.head);
 }
 
 TEST(TextureListTest, FindComparesNamesByteForByte) {

@@ -1,6 +1,8 @@
-// The doubly linked lists of a loaded model: {head, tail, count} with nodes
-// {next, previous, object}. New objects go to the head, so object 0 is the
-// last one added. The list owns its nodes, not the objects.
+// The engine's doubly linked object list: {head, tail, count} with nodes
+// {next, previous, object}, as the model's lists and the texture cache keep
+// them. New objects go to the head, so object 0 is the last one added. The
+// list owns its nodes, not the objects. New lists use it or a standard
+// container rather than a node layout of their own.
 #pragma once
 #include <cstdint>
 
