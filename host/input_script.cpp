@@ -18,8 +18,10 @@ struct Script {
   std::vector<ScriptedEvent> events;
   std::size_t next = 0;
   bool started = false;
-  std::uint32_t startMs = 0;
+  std::uint32_t startMs = 0;  // of the current segment (after the last "after")
 };
+
+FrameGrabber g_grabber = nullptr;
 
 Script& TheScript() {
   static Script script;
@@ -33,6 +35,14 @@ bool ParseDown(const std::string& word, bool& down) {
 
 bool ParseLine(const std::string& line, ScriptedEvent& e) {
   std::istringstream in(line);
+  std::string first;
+  if (in >> first && first == "after") {
+    e.kind = ScriptedEvent::Kind::After;
+    std::string rest;
+    return bool(in >> e.code) && !(in >> rest);
+  }
+  in.clear();
+  in.seekg(0);
   long long at = -1;
   std::string kind;
   if (!(in >> at >> kind) || at < 0 || at > 0xFFFFFFFFll) return false;
@@ -67,7 +77,20 @@ bool ParseLine(const std::string& line, ScriptedEvent& e) {
     e.kind = ScriptedEvent::Kind::Quit;
     return true;
   }
+  if (kind == "grab") {
+    e.kind = ScriptedEvent::Kind::Grab;
+    std::string rest;
+    return bool(in >> e.text) && !(in >> rest);
+  }
   return false;
+}
+
+void Grab(const std::string& file) {
+  if (g_grabber == nullptr) {
+    std::fprintf(stderr, "marksplat: no frame to grab into %s yet\n", file.c_str());
+  } else if (!g_grabber(file.c_str())) {
+    std::fprintf(stderr, "marksplat: cannot grab the frame into %s\n", file.c_str());
+  }
 }
 
 void Push(const ScriptedEvent& s) {
@@ -98,6 +121,11 @@ void Push(const ScriptedEvent& s) {
     case ScriptedEvent::Kind::Quit:
       e.type = SDL_QUIT;
       break;
+    case ScriptedEvent::Kind::Grab:
+      Grab(s.text);
+      return;
+    case ScriptedEvent::Kind::After:
+      return;
   }
   SDL_PushEvent(&e);
 }
@@ -125,8 +153,17 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view script, std::string
     if (e.kind == ScriptedEvent::Kind::Button) e.x = lastX, e.y = lastY;
     out.push_back(std::move(e));
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.atMs < b.atMs; });
+  // Times are sorted within each segment; "after" lines stay where they are.
+  auto begin = out.begin();
+  while (begin != out.end()) {
+    auto end = std::find_if(begin, out.end(), [](const ScriptedEvent& e) {
+      return e.kind == ScriptedEvent::Kind::After;
+    });
+    std::stable_sort(begin, end, [](const ScriptedEvent& a, const ScriptedEvent& b) {
+      return a.atMs < b.atMs;
+    });
+    begin = end == out.end() ? end : end + 1;
+  }
   return out;
 }
 
@@ -154,10 +191,23 @@ void FeedScriptedInput() {
     script.startMs = now;
   }
   while (script.next < script.events.size() &&
+         script.events[script.next].kind != ScriptedEvent::Kind::After &&
          now - script.startMs >= script.events[script.next].atMs) {
     Push(script.events[script.next++]);
   }
 }
+
+void NoteScriptState(int state) {
+  Script& script = TheScript();
+  if (script.next >= script.events.size()) return;
+  const ScriptedEvent& e = script.events[script.next];
+  if (e.kind != ScriptedEvent::Kind::After || e.code != state) return;
+  ++script.next;
+  script.started = true;
+  script.startMs = TickMs();
+}
+
+void SetFrameGrabber(FrameGrabber grabber) { g_grabber = grabber; }
 
 bool ScriptedInputPending() { return TheScript().next < TheScript().events.size(); }
 

@@ -8,6 +8,9 @@
 //   800 move 320 240         (positions in the 640 x 480 screen)
 //   900 button left down     (left, right, middle; down or up)
 //   5000 quit
+//   6000 grab shot.ppm       (the last presented frame, as binary PPM)
+//   after 2000               (later times count from the next dispatch of
+//                             screen state 2000 once the events before it are fed)
 //
 // Lines that do not parse are reported on standard error and skipped.
 #pragma once
@@ -20,11 +23,11 @@ namespace host {
 
 struct ScriptedEvent {
   std::uint32_t atMs = 0;
-  enum class Kind { Key, Text, Move, Button, Quit } kind = Kind::Quit;
-  int code = 0;       // SDL scancode (Key) or SDL button (Button)
+  enum class Kind { Key, Text, Move, Button, Quit, Grab, After } kind = Kind::Quit;
+  int code = 0;       // SDL scancode (Key), SDL button (Button) or screen state (After)
   bool down = false;  // Key, Button
   int x = 0, y = 0;   // Move, Button
-  std::string text;   // Text (UTF-8)
+  std::string text;   // Text (UTF-8), or the file of Grab
 };
 
 // Parses a script; `errors` receives one line per refused line.
@@ -42,5 +45,15 @@ bool ScriptedInputPending();
 
 // Replaces the script (tests); the clock starts again at the next feed.
 void SetInputScript(std::vector<ScriptedEvent> events);
+
+// The program tells the script each screen state it dispatches; an "after"
+// line waiting for that state starts the clock of the events behind it.
+void NoteScriptState(int state);
+
+// Writes the last presented frame to a file; true on success. The program
+// installs one once its display is open; null removes it. A grab line with
+// no grabber installed is reported on standard error.
+using FrameGrabber = bool (*)(const char* file);
+void SetFrameGrabber(FrameGrabber grabber);
 
 }  // namespace host

@@ -128,6 +128,12 @@ int PendingMessages() {
   return static_cast<int>(Queue().size());
 }
 
+bool QuitWaiting() {
+  for (const Queued& q : Queue())
+    if (q.message.id == kMsgQuit) return true;
+  return false;
+}
+
 void ClearMessages() { Queue().clear(); }
 
 void SetEventSource(EventSource source) { g_source = source; }

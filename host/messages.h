@@ -99,6 +99,9 @@ std::intptr_t Dispatch(const Message& message);
 // Number of messages waiting (after hooks).
 int PendingMessages();
 
+// True when a quit message waits in the queue.
+bool QuitWaiting();
+
 // Drops every waiting message (tests, shutdown).
 void ClearMessages();
 

@@ -17,6 +17,7 @@ namespace {
 
 volatile std::sig_atomic_t g_signalled = 0;
 bool g_started = false;
+bool g_quitAsked = false;
 bool g_eventsReady = false;
 
 // Per SDL scancode: down, and the character its last press gave.
@@ -169,7 +170,8 @@ void OnKey(const SDL_KeyboardEvent& e, bool down) {
 struct QuitOnce {
   bool posted = false;
   void operator()() {
-    if (!posted) {
+    g_quitAsked = true;
+    if (!posted && !QuitWaiting()) {
       ++g_postCount;
       PostQuit(0);
     }
@@ -240,10 +242,17 @@ void StartSdlInput() {
 
 bool SdlInputStarted() { return g_started; }
 
+bool QuitAsked() { return g_quitAsked; }
+void ForgetQuit() { g_quitAsked = false; }
+
 void PumpSdlEvents(bool wait) {
   QuitOnce quit;
   bool posted = false;
   for (;;) {
+    if (g_quitAsked && !QuitWaiting()) {
+      quit();
+      posted = true;
+    }
     if (g_signalled) {
       g_signalled = 0;
       quit();

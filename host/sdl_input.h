@@ -7,7 +7,9 @@
 // (host/key_translation.h). Auto-repeat gives further key-downs. Mouse motion
 // and buttons become mouse messages at positions in the program's 640 x 480
 // screen, scaled from the real size of the window they happened in. Closing
-// a window, SDL's quit, SIGINT and SIGTERM post the quit message.
+// a window, SDL's quit, SIGINT and SIGTERM post the quit message, and the
+// quit stays asked: whenever no quit message waits, the next pump posts one
+// again, so every loop that meets it ends and the program goes down.
 #pragma once
 
 namespace host {
@@ -19,6 +21,11 @@ void StartSdlInput();
 
 // True once StartSdlInput has run.
 bool SdlInputStarted();
+
+// True once the user asked to quit (window closed, SDL quit, a signal).
+bool QuitAsked();
+// Forgets that request (tests).
+void ForgetQuit();
 
 // The event source: moves waiting SDL events into the queue; with wait, first
 // blocks until at least one message was posted.

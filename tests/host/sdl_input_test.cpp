@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/clock.h"
@@ -22,9 +23,11 @@ class SdlInput : public ::testing::Test {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     host::ClearMessages();
+    host::ForgetQuit();
     host::StartSdlInput();
   }
   void TearDown() override {
+    host::ForgetQuit();
     host::ClearMessages();
     host::SetEventSource(nullptr);
     host::SetKeyTranslator(nullptr);
@@ -241,13 +244,40 @@ TEST_F(SdlInput, WindowCloseQuitAndSignalsArriveAsOneQuitMessage) {
   host::Message m;
   ASSERT_EQ(host::Fetch(m), 0);
   EXPECT_EQ(m.id, host::kMsgQuit);
-  EXPECT_FALSE(host::Take(m));
+  EXPECT_EQ(host::PendingMessages(), 0);
 
   for (int signal : {SIGTERM, SIGINT}) {
+    host::ForgetQuit();
     std::raise(signal);
     ASSERT_EQ(host::Fetch(m), 0);
     EXPECT_EQ(m.id, host::kMsgQuit);
+    EXPECT_TRUE(host::QuitAsked());
   }
+}
+
+TEST_F(SdlInput, AQuitOfTheUserStaysAskedForEveryLaterLoop) {
+  // A quit the program posts itself is met once.
+  host::PostQuit(0);
+  host::Message m;
+  ASSERT_EQ(host::Fetch(m), 0);
+  EXPECT_FALSE(host::Take(m));
+
+  // A closed window is met by every loop that pumps after it, one quit at a time.
+  PushKey(SDL_SCANCODE_A, true);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&close);
+  for (int loop = 0; loop < 3; ++loop) {
+    while (host::Take(m) && m.id != host::kMsgQuit) {
+    }
+    ASSERT_EQ(m.id, host::kMsgQuit) << "loop " << loop;
+    EXPECT_EQ(host::PendingMessages(), 0) << "one quit at a time";
+  }
+  ASSERT_EQ(host::Fetch(m), 0);  // a waiting fetch returns at once
+  host::ForgetQuit();
+  host::ClearMessages();
+  EXPECT_FALSE(host::Take(m));
 }
 
 }  // namespace
@@ -313,6 +343,64 @@ TEST_F(SdlInput, ScriptedEventsArriveWhenTheirTimeComes) {
   host::Message m;
   EXPECT_EQ(host::Fetch(m), 0);
   EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
+}
+
+TEST(InputScript, AfterLinesSplitTheScriptIntoSegmentsSortedOnTheirOwn) {
+  std::string errors;
+  const auto events = host::ParseInputScript(
+      "300 move 1 1\n100 grab first.ppm\nafter 2000\n50 key Space down\n10 move 2 2\n"
+      "after\nafter 2000 3\n20 grab\n",
+      errors);
+  using Kind = host::ScriptedEvent::Kind;
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, Kind::Grab);
+  EXPECT_EQ(events[0].text, "first.ppm");
+  EXPECT_EQ(events[1].kind, Kind::Move);
+  EXPECT_EQ(events[2].kind, Kind::After);
+  EXPECT_EQ(events[2].code, 2000);
+  EXPECT_EQ(events[3].kind, Kind::Move);  // 10 before 50, but only after the marker
+  EXPECT_EQ(events[4].kind, Kind::Key);
+  for (const char* line : {"line 6", "line 7", "line 8"})
+    EXPECT_NE(errors.find(line), std::string::npos) << line << ": " << errors;
+}
+
+std::vector<std::string>& GrabbedFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+TEST_F(SdlInput, AfterWaitsForItsStateAndGrabsGoToTheProgramsGrabber) {
+  host::InstallManualClock(0);
+  GrabbedFiles().clear();
+  host::SetFrameGrabber([](const char* file) {
+    GrabbedFiles().push_back(file);
+    return true;
+  });
+  std::string errors;
+  host::SetInputScript(host::ParseInputScript(
+      "0 grab a.ppm\nafter 1001\n100 key Q down\nafter 2000\n0 grab b.ppm\n", errors));
+  ASSERT_TRUE(errors.empty()) << errors;
+  EXPECT_TRUE(TakeAll().empty());
+  EXPECT_EQ(GrabbedFiles(), std::vector<std::string>{"a.ppm"});
+
+  host::NoteScriptState(2000);  // not the state the script waits for
+  host::AdvanceManualClock(5000);
+  EXPECT_TRUE(TakeAll().empty());
+  host::NoteScriptState(1001);  // the next 100 ms count from here
+  host::AdvanceManualClock(99);
+  EXPECT_TRUE(TakeAll().empty());
+  host::AdvanceManualClock(1);
+  auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyDown);
+
+  host::NoteScriptState(2000);
+  EXPECT_EQ(GrabbedFiles().size(), 1u);  // fed at the next pump, not inside the note
+  TakeAll();
+  EXPECT_EQ(GrabbedFiles(), (std::vector<std::string>{"a.ppm", "b.ppm"}));
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::SetFrameGrabber(nullptr);
   host::RemoveManualClock();
 }
 
