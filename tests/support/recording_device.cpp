@@ -131,6 +131,7 @@ void RecordingDevice::Clear(std::uint32_t flags) { Record("Clear", {double(flags
 void RecordingDevice::FramePhase(std::int32_t phase) {
   Record("FramePhase", {double(phase)});
   if (phase == kFrameBegin) polygonsIn = polygonsOut = 0;
+  if (phase == kFrameEnd && onFrameEnd) onFrameEnd();
 }
 
 void RecordingDevice::SetRenderState(std::int32_t state, std::int32_t value) {

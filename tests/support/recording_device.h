@@ -5,6 +5,7 @@
 // and notices a released texture being used.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -110,6 +111,10 @@ class RecordingDevice : public RenderDevice {
 
   std::vector<DeviceCall> calls;
   RecordingTextureManager textures;
+
+  // Called at every FramePhase(kFrameEnd), after it is recorded: lets a test
+  // drive a loop that draws, e.g. step the manual clock and post input.
+  std::function<void()> onFrameEnd;
 
   // Current state, as the calls left it.
   Matrix4 world;
