@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render_device.h"
 #include "renderer/gl/gl_api.h"
 
 namespace glr {
@@ -14,6 +15,10 @@ bool DrawState::operator==(const DrawState& o) const {
                    std::memcmp(fogColour, o.fogColour, sizeof fogColour) == 0)) &&
          std::memcmp(viewport, o.viewport, sizeof viewport) == 0 && primitive == o.primitive;
 }
+
+// The factors in the order of the engine's blend codes.
+static_assert(kBlendZero == 0 && kBlendOne == 1 && kBlendSrcColour == 2 && kBlendInvSrcColour == 3 &&
+              kBlendSrcAlpha == 4 && kBlendInvSrcAlpha == 5 && kBlendDestAlpha == 6 && kBlendInvDestAlpha == 7);
 
 GLenum BlendFactor(int code) {
   static constexpr GLenum kFactors[8] = {GL_ZERO,      GL_ONE,

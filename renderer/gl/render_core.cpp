@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render_device.h"
+
 namespace glr {
 
 namespace {
 
-constexpr std::uint32_t kClearColour = 1, kClearDepth = 2;
-constexpr std::uint32_t kNeedsBlend = 1, kTwoSided = 2;
-constexpr int kLines = 2, kLineStrip = 3, kQuad = 7;
+// Clear bits, frame phases, render states, primitives and material flags are
+// the engine's own codes (engine/render_device.h, engine/material.h).
 constexpr float kNoUv[2] = {0, 0};
 
 inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -75,12 +76,12 @@ void RenderCore::Clear(std::uint32_t flags) {
 }
 
 void RenderCore::FramePhase(int phase) {
-  if (phase == 0) {
+  if (phase == kFrameBegin) {
     polygonsIn = polygonsOut = 0;
     return;
   }
   FlushAll();
-  if (phase == 2 && window_.IsOpen()) {
+  if (phase == kFrameEnd && window_.IsOpen()) {
     frame_.Keep(window_.Width(), window_.Height());
     window_.Present();
     framePresented_ = true;
@@ -89,11 +90,11 @@ void RenderCore::FramePhase(int phase) {
 }
 
 void RenderCore::SetRenderState(int state, int value) {
-  if (state == 2) {
+  if (state == kStateScreenSpace) {
     const bool enter = value == 0;
     if (enter && !screen2D_) FlushAll();
     screen2D_ = enter;
-  } else if (state == 8) {
+  } else if (state == kStateDepth) {
     sky_ = value == 0;
   }
 }
@@ -104,8 +105,8 @@ Surface RenderCore::Resolve(const MaterialInfo& m) {
   s.transparency = m.transparency;
   std::memcpy(s.colour, m.colour, sizeof s.colour);
   s.alpha = m.alpha;
-  s.deferred = (m.flags & kNeedsBlend) != 0;
-  s.twoSided = (m.flags & kTwoSided) != 0;
+  s.deferred = (m.flags & kMaterialBlend) != 0;
+  s.twoSided = (m.flags & kMaterialTwoSided) != 0;
   s.state.blendSrc = static_cast<std::uint8_t>(std::clamp(m.blendSrc, 0, 255));
   s.state.blendDst = static_cast<std::uint8_t>(std::clamp(m.blendDst, 0, 255));
   if (window_.IsOpen()) {
@@ -322,16 +323,16 @@ void RenderCore::Vertex(const VertexRef* v) {
   for (const StoredVertex& sv : pending_)
     g.push_back(Immediate(current_, {sv.d, sv.d + 10, sv.d + 12, -1}, screen2D_));
   const int n = static_cast<int>(g.size());
-  if (primitive == kLines) {
+  if (primitive == kPrimLines) {
     EmitLines(current_, g.data(), n, screen2D_);
-  } else if (primitive == kLineStrip) {
+  } else if (primitive == kPrimLineStrip) {
     std::vector<GpuVertex> pairs;
     for (int i = 0; i + 1 < n; ++i) {
       pairs.push_back(g[i]);
       pairs.push_back(g[i + 1]);
     }
     EmitLines(current_, pairs.data(), static_cast<int>(pairs.size()), screen2D_);
-  } else if (primitive == kQuad) {
+  } else if (primitive == kPrimQuad) {
     EmitPolygon(current_, g.data(), std::min(n, 4), screen2D_);
   }
   pending_.clear();

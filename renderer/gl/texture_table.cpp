@@ -1,11 +1,14 @@
 #include "renderer/gl/texture_table.h"
 
+#include "engine/texture.h"
 #include "renderer/gl/pixel_unpack.h"
 
 namespace glr {
 
 namespace {
-constexpr std::uint32_t kBilinear = 1, kMipChain = 2, kClampU = 4, kClampV = 8;
+// The engine's texture flag bits (engine/texture.h).
+constexpr std::uint32_t kBilinear = kTexBilinear, kMipChain = kTexMipChain, kClampU = kTexClampU,
+                        kClampV = kTexClampV;
 }
 
 TextureTable::~TextureTable() { Abandon(); }
