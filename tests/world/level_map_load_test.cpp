@@ -20,12 +20,6 @@ namespace {
 
 class MapLoad : public world_test::InDataDir {};
 
-// Deletes the textures of a list, as the match does with its level list.
-void FreeTextures(TextureList& list) {
-  for (TextureList::Node* n = list.head; n != nullptr; n = n->next) delete n->texture;
-  list.Clear();
-}
-
 TEST_F(MapLoad, LoadsEveryArenaOfTheDataKit) {
   ResourceIndex index;
   ASSERT_EQ(index.Load("resource.dat", nullptr), 1);
@@ -91,7 +85,7 @@ TEST_F(MapLoad, LoadsEveryArenaOfTheDataKit) {
     EXPECT_EQ(camera.root, map.scene);
     EXPECT_GT(device.Count("DrawMesh"), 0);
     camera.Detach();
-    FreeTextures(list);
+    list.DeleteAll();  // as the match frees its level list
   }
   EXPECT_EQ(GetCollisionList().count, 0);  // the last map took its list with it
 }
