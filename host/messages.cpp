@@ -1,6 +1,8 @@
 #include "host/messages.h"
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/hooks.h"
@@ -21,6 +23,17 @@ std::deque<Queued>& Queue() {
 EventSource g_source = nullptr;
 KeyTranslator g_translator = nullptr;
 int g_pointerX = 0, g_pointerY = 0;
+
+std::vector<PumpPoller>& Pollers() {
+  static std::vector<PumpPoller> pollers;
+  return pollers;
+}
+
+// The event source without waiting, then the pollers.
+void PumpSources() {
+  if (g_source != nullptr) g_source(false);
+  RunPumpPollers();
+}
 
 // Runs the hooks over waiting input messages until the first message that
 // passes; swallowed ones are dropped. code tells the hooks whether the
@@ -80,7 +93,7 @@ void Post(Window* window, std::uint32_t id, std::uintptr_t wparam, std::intptr_t
 void PostQuit(int exitCode) { Post(nullptr, kMsgQuit, std::uintptr_t(exitCode), 0); }
 
 bool Look(Message& out) {
-  if (g_source != nullptr) g_source(false);
+  PumpSources();
   FilterFront(kHookNoRemove);
   auto& queue = Queue();
   if (queue.empty()) return false;
@@ -89,7 +102,7 @@ bool Look(Message& out) {
 }
 
 bool Take(Message& out) {
-  if (g_source != nullptr) g_source(false);
+  PumpSources();
   FilterFront(kHookAction);
   auto& queue = Queue();
   if (queue.empty()) return false;
@@ -100,7 +113,7 @@ bool Take(Message& out) {
 
 int Fetch(Message& out) {
   for (;;) {
-    if (g_source != nullptr) g_source(false);
+    PumpSources();
     FilterFront(kHookAction);
     auto& queue = Queue();
     if (!queue.empty()) {
@@ -143,6 +156,30 @@ void SetKeyTranslator(KeyTranslator translator) { g_translator = translator; }
 void SetPointerPosition(int x, int y) {
   g_pointerX = x;
   g_pointerY = y;
+}
+
+void GetPointerPosition(int& x, int& y) {
+  x = g_pointerX;
+  y = g_pointerY;
+}
+
+void AddPumpPoller(PumpPoller poller) {
+  auto& all = Pollers();
+  if (poller != nullptr && std::find(all.begin(), all.end(), poller) == all.end())
+    all.push_back(poller);
+}
+
+void RemovePumpPoller(PumpPoller poller) {
+  auto& all = Pollers();
+  all.erase(std::remove(all.begin(), all.end(), poller), all.end());
+}
+
+bool RunPumpPollers() {
+  bool posted = false;
+  // A poller may remove itself (or another) while running: walk a copy.
+  const std::vector<PumpPoller> now = Pollers();
+  for (PumpPoller poller : now) posted = poller() || posted;
+  return posted;
 }
 
 }  // namespace host

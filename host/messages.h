@@ -26,8 +26,11 @@ enum MessageId : std::uint32_t {
   kMsgClose = 0x0010,
   kMsgQuit = 0x0012,
   kMsgEraseBackground = 0x0014,
+  kMsgActivateApp = 0x001C,
   kMsgSetCursor = 0x0020,
+  kMsgCompacting = 0x0041,
   kMsgNcPaint = 0x0085,
+  kMsgNcActivate = 0x0086,
   kMsgNcMouseMove = 0x00A0,
   kMsgNcLButtonDown = 0x00A1,
   kMsgNcRButtonDown = 0x00A4,
@@ -40,6 +43,7 @@ enum MessageId : std::uint32_t {
   kMsgSysChar = 0x0106,
   kMsgCommand = 0x0111,
   kMsgSysCommand = 0x0112,
+  kMsgTimer = 0x0113,
   kMsgMouseMove = 0x0200,
   kMsgLButtonDown = 0x0201,
   kMsgLButtonUp = 0x0202,
@@ -111,11 +115,22 @@ using EventSource = void (*)(bool wait);
 void SetEventSource(EventSource source);
 EventSource GetEventSource();
 
+// Pollers run at the start of every Look, Take and Fetch and while Fetch
+// waits: they post what has become due (window timers, requests of other
+// programs). A poller returns true when it posted something. Adding one twice
+// keeps one entry.
+using PumpPoller = bool (*)();
+void AddPumpPoller(PumpPoller poller);
+void RemovePumpPoller(PumpPoller poller);
+// Runs every poller once; true when any posted.
+bool RunPumpPollers();
+
 // The key translator used by Translate; null disables translation.
 using KeyTranslator = bool (*)(const Message& keyMessage);
 void SetKeyTranslator(KeyTranslator translator);
 
 // The pointer position stamped on posted messages (the input layer keeps it).
 void SetPointerPosition(int x, int y);
+void GetPointerPosition(int& x, int& y);
 
 }  // namespace host

@@ -264,12 +264,14 @@ void PumpSdlEvents(bool wait) {
       while (SDL_PollEvent(&e)) posted = Convert(e, quit) || posted;
     }
     if (!wait || posted) return;
+    // Timers and other pollers come due while the queue waits.
+    if (RunPumpPollers()) return;
     if (!g_eventsReady) {
       SDL_Delay(10);
       continue;
     }
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 50)) posted = Convert(e, quit) || posted;
+    if (SDL_WaitEventTimeout(&e, 10)) posted = Convert(e, quit) || posted;
   }
 }
 

@@ -1,0 +1,3 @@
+#include "winobj/wobject.h"
+
+const char* WObject::GetErrorString() const { return "This object has no error string server."; }
