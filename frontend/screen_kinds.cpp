@@ -1,0 +1,41 @@
+#include "frontend/screen_kinds.h"
+
+// Screens are listed here as they are built; a row without a maker has no
+// screen object, so its states end the program. Screens of one layout share
+// a tear-down: InfoMenuScreen takes StatsMenuScreen's, PlayerInfoScreen
+// PlayersOverviewScreen's, ControlsScreen and BestRiflesScreen
+// BestPlayersScreen's (DirectScreenOps<Screen, Sharer>).
+const ScreenKind kScreenKinds[kScreenSlots] = {
+    {"PublishScreen", nullptr, {}},
+    {"DeveloperLogoScreen", nullptr, {}},
+    {"PublisherLogoScreen", nullptr, {}},
+    {"MainMenuScreen", nullptr, {}},
+    {"GameTypeScreen", nullptr, {}},
+    {"MatchSetupScreen", nullptr, {}},
+    {"PlayerCreationScreen", nullptr, {}},
+    {"StatsMenuScreen", nullptr, {}},
+    {"PlayersOverviewScreen", nullptr, {}},
+    {"BestPlayersScreen", nullptr, {}},
+    {"BestRiflesScreen", nullptr, {}},
+    {"InfoMenuScreen", nullptr, {}},
+    {"PlayerInfoScreen", nullptr, {}},
+    {"WeaponInfoScreen", nullptr, {}},
+    {"ArenaInfoScreen", nullptr, {}},
+    {"SettingsScreen", nullptr, {}},
+    {"ControlsScreen", nullptr, {}},
+};
+
+void BuildScreens(ScreenSet& set, const ScreenKind* kinds) {
+  for (int slot = 0; slot < kScreenSlots; ++slot) {
+    const ScreenKind& kind = kinds[slot];
+    set.screens[slot] = kind.make != nullptr ? kind.make() : nullptr;
+    set.ops[slot] = kind.ops;
+  }
+}
+
+void DestroyScreens(ScreenSet& set) {
+  for (int slot = kScreenSlots - 1; slot >= 0; --slot) {
+    delete set.screens[slot];
+    set.screens[slot] = nullptr;
+  }
+}
