@@ -164,12 +164,55 @@ void ReadMaterialName(Parser& p, std::size_t end) {
   if (p.material != nullptr && p.Name(end, name)) p.material->name.Assign(name.c_str());
 }
 
+// Inner chunks of a material's colour and percentage values.
+constexpr std::uint16_t kColourFloats = 0x0010, kColourBytes = 0x0011, kColourBytesGamma = 0x0012,
+                        kColourFloatsGamma = 0x0013, kPercentU16 = 0x0030, kPercentFloat = 0x0031;
+
+// The id of the inner chunk that holds a value; its length is not looked
+// at, the value being read within the outer chunk.
+bool InnerId(Parser& p, std::size_t end, std::uint16_t& id) {
+  std::uint32_t length;
+  return p.U16(end, id) && p.U32(end, length);
+}
+
+// The inner colour: three bytes (each / 255) or three floats; another id
+// leaves the colour as it is.
+bool ReadInnerColour(Parser& p, std::size_t end, float out[3]) {
+  std::uint16_t id;
+  if (!InnerId(p, end, id)) return false;
+  if (id == kColourBytes || id == kColourBytesGamma) {
+    std::uint8_t rgb[3];
+    for (std::uint8_t& c : rgb)
+      if (!p.U8(end, c)) return false;
+    for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(rgb[i]) / 255.0f;
+    return true;
+  }
+  if (id == kColourFloats || id == kColourFloatsGamma) {
+    Vec3 c;
+    if (!p.Vector(end, c)) return false;
+    out[0] = c.x, out[1] = c.y, out[2] = c.z;
+    return true;
+  }
+  return false;
+}
+
+// The inner percentage: a u16 or a float; another id reads nothing.
+bool ReadInnerPercent(Parser& p, std::size_t end, float& percent) {
+  std::uint16_t id;
+  if (!InnerId(p, end, id)) return false;
+  if (id == kPercentU16) {
+    std::uint16_t v;
+    if (!p.U16(end, v)) return false;
+    percent = static_cast<float>(v);
+    return true;
+  }
+  return id == kPercentFloat && p.F32(end, percent);
+}
+
 void ReadDiffuse(Parser& p, std::size_t end) {
-  std::uint8_t rgb[3];
-  if (p.material == nullptr || !p.Skip(6, end)) return;
-  for (std::uint8_t& c : rgb)
-    if (!p.U8(end, c)) return;
-  for (int i = 0; i < 3; ++i) p.material->colour[i] = static_cast<float>(rgb[i]) / 255.0f;
+  float rgb[3];
+  if (p.material == nullptr || !ReadInnerColour(p, end, rgb)) return;
+  for (int i = 0; i < 3; ++i) p.material->colour[i] = rgb[i];
 }
 
 void ReadMapName(Parser& p, std::size_t end) {
@@ -235,11 +278,11 @@ void ReadShading(Parser& p, std::size_t end) {
 }
 
 void ReadTransparency(Parser& p, std::size_t end) {
-  std::uint16_t percent;
-  if (p.material == nullptr || !p.Skip(6, end) || !p.U16(end, percent) || percent == 0) return;
+  float percent = 0.0f;
+  if (p.material == nullptr || !ReadInnerPercent(p, end, percent) || percent == 0.0f) return;
   p.alphaMark = true;
   p.material->SetTransparency(1);
-  p.material->alpha = static_cast<float>(100 - static_cast<int>(percent)) * 0.01f;
+  p.material->alpha = (100.0f - percent) * 0.01f;
 }
 
 void ReadAdditive(Parser& p, std::size_t) { p.additiveMark = true; }

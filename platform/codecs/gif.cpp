@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kLzwMaxCodes = 4096;
 constexpr int kLzwStackBytes = 4097;
+constexpr uint8_t kInterlaced = 0x40;  // image descriptor flag: rows in four passes
 
 // Code reader over the sub-blocks of an image: a length byte, then that many
 // bytes, up to a zero length or the end of the file.
@@ -118,6 +119,23 @@ bool DecodeLzw(ByteReader& in, uint8_t* pixels, size_t count) {
   return done == count;
 }
 
+// The rows of an interlaced image arrive in four passes: every eighth row
+// from 0, every eighth from 4, every fourth from 2, every second from 1.
+// Moves each row from its place in the data to its place in the picture.
+void DeinterlaceRows(uint8_t* pixels, int width, int height) {
+  struct Pass {
+    int start, step;
+  };
+  constexpr Pass kPasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+  const size_t rowBytes = static_cast<size_t>(width);
+  std::vector<uint8_t> data(pixels, pixels + rowBytes * static_cast<size_t>(height));
+  const uint8_t* from = data.data();
+  for (const Pass& pass : kPasses) {
+    for (int y = pass.start; y < height; y += pass.step, from += rowBytes)
+      std::memcpy(pixels + rowBytes * static_cast<size_t>(y), from, rowBytes);
+  }
+}
+
 bool ReadColourTable(ByteReader& in, uint8_t flags, uint8_t table[768]) {
   std::memset(table, 0, 768);
   return in.Bytes(table, (size_t{2} << (flags & 7)) * 3);
@@ -159,6 +177,7 @@ bool GifDecode(const uint8_t* data, size_t size, DecodedImage& out) {
     DecodedImage image;
     if (!image.Allocate(w, h, 8, 1)) return out.Reset(), false;
     if (!DecodeLzw(in, image.pixels.get(), image.PixelBytes())) return out.Reset(), false;
+    if (flags & kInterlaced) DeinterlaceRows(image.pixels.get(), w, h);
     if (hasLocal || hasGlobal) {
       if (!image.AllocatePalette()) return out.Reset(), false;
       std::memcpy(image.palette.get(), hasLocal ? localTable : globalTable, 768);

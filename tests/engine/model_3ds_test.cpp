@@ -10,6 +10,7 @@
 #include "engine/keyframe/key_track.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
+#include "engine/render_device.h"
 #include "engine/scene/camera_node.h"
 #include "engine/scene/light_node.h"
 #include "engine/scene/mesh_node.h"
@@ -191,6 +192,54 @@ TEST_F(Model3dsTest, MaterialsTakeColoursMarksAndBlend) {
   EXPECT_EQ(mesh.faces[2].material, model.materials.At(3));  // m0
   EXPECT_NE(mesh.faces[0].material, nullptr);                // "nosuch": default
   EXPECT_NE(mesh.faces[0].material, model.materials.At(0));
+}
+
+// Colours and percentages are read by the id of their inner chunk, as
+// exporters write them: bytes or floats, u16 or float; other ids leave the
+// defaults (a new material's colour; no transparency).
+TEST_F(Model3dsTest, ColourAndPercentChunksAreReadByTheirId) {
+  struct Case {
+    std::uint16_t colourChunk, percentChunk;
+    std::uint16_t percentU16;
+    float percentFloat;
+    float r, g, b;  // expected colour
+    float alpha;    // expected alpha; 1 with transparency mode 0
+  };
+  const Case cases[] = {
+      {0x0011, 0x0030, 40, 0, 1.0f, 0.2f, 0.0f, 0.6f},
+      {0x0012, 0x0030, 75, 0, 1.0f, 0.2f, 0.0f, 0.25f},
+      {0x0010, 0x0031, 0, 40.0f, 0.25f, 0.5f, 0.125f, 0.6f},
+      {0x0013, 0x0031, 0, 12.5f, 0.25f, 0.5f, 0.125f, 0.875f},
+      {0x0010, 0x0030, 30, 0, 0.25f, 0.5f, 0.125f, 0.7f},
+      {0x0011, 0x0031, 0, 0.0f, 1.0f, 0.2f, 0.0f, 1.0f},  // a zero float writes nothing
+      {0x0042, 0x0042, 50, 0, -1, -1, -1, 1.0f},           // unknown ids: defaults (-1 below)
+  };
+  const Material fresh;
+  Scene3ds scene;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    writers::Material3ds m;
+    m.name = "m" + std::to_string(i);
+    m.diffuse = {255, 51, 0};
+    m.diffuseFloats = {0.25f, 0.5f, 0.125f};
+    m.diffuseChunk = cases[i].colourChunk;
+    m.transparencyChunk = cases[i].percentChunk;
+    m.transparencyPercent = cases[i].percentU16;
+    m.transparencyFloat = cases[i].percentFloat;
+    scene.materials.push_back(m);
+  }
+  scene.objects = {Triangle("tri")};
+  Model3DS& model = Load(scene);
+  ASSERT_EQ(model.materials.count, static_cast<std::int32_t>(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    const Material& m = *model.materials.At(static_cast<std::int32_t>(std::size(cases) - 1 - i));
+    const float rgb[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(m.colour[k], rgb[k] < 0 ? fresh.colour[k] : rgb[k]) << k;
+    EXPECT_FLOAT_EQ(m.alpha, c.alpha);
+    EXPECT_EQ(m.transparency, c.alpha < 1.0f ? 1 : 0);
+    EXPECT_EQ(m.sourceBlend, c.alpha < 1.0f ? kBlendSrcAlpha : kBlendOne);
+  }
 }
 
 TEST_F(Model3dsTest, TextureMapsComeFromTheTextureList) {

@@ -196,6 +196,8 @@ const Case kCases[] = {
     {"netpbm_gif_many", "pamtogif {in} > {out}", GifDecode, 250, Expect::kExact, 8},
     {"netpbm_gif_3colours", "pamtogif {in} > {out}", GifDecode, 3, Expect::kExact, 8},
     {"magick_gif", "convert {in} gif:{out}", GifDecode, 40, Expect::kExact, 8},
+    {"netpbm_gif_interlaced", "pamtogif -interlace {in} > {out}", GifDecode, 40, Expect::kExact, 8},
+    {"magick_gif_interlaced", "convert {in} -interlace GIF gif:{out}", GifDecode, 40, Expect::kExact, 8},
     {"netpbm_png_rgb", "pnmtopng {in} > {out}", DecodePng, 0, Expect::kPngGamma, 32},
     {"netpbm_png_palette", "pnmtopng {in} > {out}", DecodePng, 40, Expect::kPngGamma, 32},
     {"netpbm_png_grey", "pnmtopng {in} > {out}", DecodePng, 0, Expect::kPngGamma, 9, true},
@@ -258,6 +260,50 @@ TEST(IndependentGif, FullCodeTablesDecodeExactly) {
         const uint8_t* e = &rgb[(static_cast<size_t>(y) * w + x) * 3];
         const Rgb got = PixelRgb(image.format, image.pixels.get(), image.palette.get(), w, x, y);
         ASSERT_EQ(got, (Rgb{e[0], e[1], e[2]})) << command << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Interlaced files decode at every height (also those where the later
+// passes hold no rows) to what netpbm's own reader makes of them, and files
+// by netpbm to the pixels of their plain twins. (Some ImageMagick versions
+// write rows of very short interlaced pictures twice, so their twins differ.)
+TEST(IndependentGif, InterlacedRowsLandWhereTheyBelong) {
+  ScratchDir dir;
+  const int w = 5;
+  const auto Rows = [&](const std::vector<uint8_t>& file, auto decode, int h) {
+    DecodedImage image;
+    std::vector<uint8_t> rows;
+    if (!decode(file.data(), file.size(), image) || image.width != w || image.height != h) return rows;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Rgb c = PixelRgb(image.format, image.pixels.get(), image.palette.get(), w, x, y);
+        rows.insert(rows.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+      }
+    return rows;
+  };
+  for (int h = 1; h <= 17; ++h) {
+    WriteFile(dir.File("in.ppm"), MakePpm(w, h, Pattern(w, h, 12)));
+    for (const std::string command : {"pamtogif -interlace {in} > {out}", "convert {in} -interlace GIF gif:{out}"}) {
+      SCOPED_TRACE(command + ", height " + std::to_string(h));
+      ASSERT_TRUE(RunShell(Fill(command, dir.File("in.ppm"), dir.File("out.gif"))));
+      ASSERT_TRUE(RunShell(Fill("giftopnm {in} > {out}", dir.File("out.gif"), dir.File("reference.pnm"))));
+      const std::vector<uint8_t> file = ReadFile(dir.File("out.gif"));
+      ASSERT_GT(file.size(), 13u);
+      const std::vector<uint8_t> rows = Rows(file, GifDecode, h);
+      ASSERT_FALSE(rows.empty());
+      // The reference pixmap's samples stay in file order: R, G, B.
+      const std::vector<uint8_t> pnm = ReadFile(dir.File("reference.pnm"));
+      DecodedImage reference;
+      ASSERT_TRUE(PpmDecode(pnm.data(), pnm.size(), reference));
+      ASSERT_EQ(reference.format, 24);
+      EXPECT_EQ(rows, std::vector<uint8_t>(reference.pixels.get(), reference.pixels.get() + reference.PixelBytes()));
+      if (command[0] == 'p') {
+        ASSERT_TRUE(RunShell(Fill("pamtogif {in} > {out}", dir.File("in.ppm"), dir.File("plain.gif"))));
+        const std::vector<uint8_t> plain = ReadFile(dir.File("plain.gif"));
+        EXPECT_NE(plain, file);
+        EXPECT_EQ(rows, Rows(plain, GifDecode, h));
       }
     }
   }

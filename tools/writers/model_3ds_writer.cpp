@@ -14,7 +14,9 @@ enum : std::uint16_t {
   kMeshVersion = 0x3D3E,
   kColorFloat = 0x0010,
   kColor24 = 0x0011,
+  kColorFloatGamma = 0x0013,
   kPercent = 0x0030,
+  kPercentFloat = 0x0031,
   kMaterial = 0xAFFF,
   kMatName = 0xA000,
   kDiffuse = 0xA020,
@@ -62,17 +64,24 @@ void WriteMaterial(ChunkWriter3ds& w, const Material3ds& m) {
   w.Name(m.name);
   w.End();
   w.Begin(kDiffuse);
-  w.Begin(kColor24);
-  w.Raw(m.diffuse.data(), 3);
+  w.Begin(m.diffuseChunk);
+  if (m.diffuseChunk == kColorFloat || m.diffuseChunk == kColorFloatGamma)
+    w.Floats({m.diffuseFloats[0], m.diffuseFloats[1], m.diffuseFloats[2]});
+  else
+    w.Raw(m.diffuse.data(), 3);
   w.End();
   w.End();
   w.Begin(kShading);
   w.U16(m.shading);
   w.End();
-  if (m.transparencyPercent != 0) {
+  const bool floatPercent = m.transparencyChunk == kPercentFloat;
+  if (floatPercent ? m.transparencyFloat != 0.0f : m.transparencyPercent != 0) {
     w.Begin(kTransparency);
-    w.Begin(kPercent);
-    w.U16(m.transparencyPercent);
+    w.Begin(m.transparencyChunk);
+    if (floatPercent)
+      w.Float(m.transparencyFloat);
+    else
+      w.U16(m.transparencyPercent);
     w.End();
     w.End();
   }

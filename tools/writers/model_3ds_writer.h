@@ -17,8 +17,16 @@ using Float3 = std::array<float, 3>;
 struct Material3ds {
   std::string name;
   std::array<std::uint8_t, 3> diffuse{200, 200, 200};
+  // The diffuse colour's inner chunk: 0x0011 or 0x0012 write `diffuse` as
+  // bytes, 0x0010 or 0x0013 write `diffuseFloats`, any other id three bytes.
+  std::uint16_t diffuseChunk = 0x0011;
+  std::array<float, 3> diffuseFloats{0.8f, 0.8f, 0.8f};
   std::uint16_t shading = 3;              // 1 flat, anything else smooth
-  std::uint16_t transparencyPercent = 0;  // 0 writes no chunk
+  std::uint16_t transparencyPercent = 0;  // 0 writes no chunk (nor does a 0 float)
+  // The transparency's inner chunk: 0x0030 writes transparencyPercent as a
+  // u16, 0x0031 writes transparencyFloat, any other id a u16.
+  std::uint16_t transparencyChunk = 0x0030;
+  float transparencyFloat = 0.0f;
   bool additive = false;
   bool twoSided = false;
   std::string textureMap;  // file names; empty writes no map chunk
