@@ -152,8 +152,7 @@ TEST(ShotModels, PoolObjectsShareFourPrototypesAndLeaveWithTheMatch) {
   FreeSplats();
   EXPECT_EQ(PelletPool(0)[0].object, nullptr);
   EXPECT_EQ(SplatPool(1)[0].object, nullptr);
-  for (TextureList::Node* n = LevelTextures().head; n != nullptr; n = n->next) delete n->texture;
-  LevelTextures().Clear();
+  LevelTextures().DeleteAll();
 }
 
 }  // namespace
