@@ -93,20 +93,14 @@ class HandLevel {
   std::vector<MeshNode*> pieces;
 };
 
-// The data kit's data set, made once in a temporary directory.
+// The data kit's data set, made once per run in "data" under the working
+// directory the program started in (its scratch directory, removed at exit).
 inline const std::string& DataDir() {
   static const std::string dir = [] {
-    const std::string d =
-        (std::filesystem::temp_directory_path() / ("marksplat-world-" + std::to_string(getpid())))
-            .string();
+    const std::string d = (std::filesystem::current_path() / "data").string();
     std::filesystem::create_directories(d);
     const std::string command = std::string("'") + MKDATA_PROGRAM + "' '" + d + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return std::string();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(DataDir(), ignored);
-    });
-    return d;
+    return std::system(command.c_str()) == 0 ? d : std::string();
   }();
   return dir;
 }
