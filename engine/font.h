@@ -6,6 +6,7 @@
 
 #include "engine/font_strip.h"
 #include "engine/material.h"
+#include "platform/merge_alpha.h"  // FontWithAlpha merges through it
 
 class Image;
 class RenderDevice;
@@ -67,7 +68,3 @@ class Font {
   void Layout(const char* text, float x, float y, Glyph glyph) const;
 };
 
-// Puts the alpha image's grey levels into the colour image's alpha bytes:
-// the alpha image is resized to the colour image's size and made grey
-// (format 9), the colour image becomes format 32. 0 unless both are usable.
-std::int32_t MergeAlpha(Image* colour, Image* alpha);

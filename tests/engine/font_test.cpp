@@ -190,18 +190,4 @@ TEST(Font, PrintToImageCopiesGlyphTexels) {
   EXPECT_EQ(font.PrintToImage(nullptr, 0, 0, "A"), 0);
 }
 
-TEST(Font, MergeAlphaPutsGreyIntoAlpha) {
-  Image colour(4, 2, IMG_RGB888);
-  Image alpha(2, 1, IMG_GRAY8);
-  alpha.pixels[0] = 10;
-  alpha.pixels[1] = 200;
-  ASSERT_EQ(MergeAlpha(&colour, &alpha), 1);
-  EXPECT_EQ(colour.format, IMG_ARGB8888);
-  EXPECT_EQ(alpha.width, 4);
-  EXPECT_EQ(colour.pixels[3], 10);
-  Image broken(-1, 1, IMG_GRAY8);
-  EXPECT_EQ(MergeAlpha(&colour, &broken), 0);
-  EXPECT_EQ(MergeAlpha(nullptr, &alpha), 0);
-}
-
 }  // namespace
