@@ -1,19 +1,22 @@
 // The program's entry point.
-#include <cstdio>
+#include <new>
 
-#include "host/text1251.h"
+#include "frontend/app_main.h"
+#include "host/sdl_input.h"
 #include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/main_window.h"
 #include "platform/system_info.h"
 
+namespace {
+// Made once and never freed: the argument vector lives as long as the process.
+SystemInfo* g_info = nullptr;
+}  // namespace
+
 int main() {
-  // System information and the argument vector come first and live to the
-  // end of the process; no command-line option is read.
-  static SystemInfo* info = new SystemInfo;
-  info->argv = ParseCommandLine(&info->argc, nullptr);
-  SetConsoleCaption(W1251("Краскобой"));
-  GetMainWindow();
-  std::printf("marksplat: the platform layer is up; the menus and matches are not built yet.\n");
-  return 0;
+  g_info = new (std::nothrow) SystemInfo;
+  if (g_info == nullptr) return 0;
+  g_info->argv = ParseCommandLine(&g_info->argc, nullptr);  // no argument is ever read
+  g_info->SetModuleHandle();
+  // Window closes and SIGINT/SIGTERM arrive as the quit message from the start.
+  host::StartSdlInput();
+  return AppMain(g_info);
 }
