@@ -1,9 +1,6 @@
-// Shared pieces of the menu library's tests: a scratch working directory
-// that menu files are written into, and image files made on the spot.
+// Shared pieces of the menu library's tests: menu files written on the spot
+// into the working directory (a ScratchDir entered by the test).
 #pragma once
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,30 +9,6 @@
 #include "tools/writers/tga_writer.h"
 
 namespace menu_test {
-
-// A fresh directory made the working directory for the fixture's life.
-class ScratchCwd {
- public:
-  ScratchCwd() {
-    old_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "menulib-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
-    }
-  }
-  ~ScratchCwd() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchCwd(const ScratchCwd&) = delete;
-  ScratchCwd& operator=(const ScratchCwd&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path old_, path_;
-};
 
 inline void WriteBytes(const std::string& relative, const std::vector<unsigned char>& bytes) {
   const std::filesystem::path path(relative);

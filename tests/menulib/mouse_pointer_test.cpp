@@ -13,6 +13,7 @@
 #include "platform/mouse.h"
 #include "tests/menulib/menu_fixture.h"
 #include "tests/support/recording_device.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class PointerTest : public ::testing::Test {
       menu_test::WriteTga(name, 32, 32, 0, 0, 255);
     }
   }
-  menu_test::ScratchCwd cwd;
+  ScratchDir cwd{ScratchDir::kEnter};
   RecordingDevice device;
 };
 
