@@ -1,13 +1,11 @@
 // The base of every menu screen, the screen states the library itself knows,
-// the table of menu backgrounds and overlays, the two-level screen fade and
-// the hot-spot test through which icons become buttons.
+// the table of menu backgrounds and overlays and the two-level screen fade.
+// The hot-spot test is in menulib/hot_spot.h.
 #pragma once
 #include <cstdint>
 
 class Font;
-class Icon3D;
 class Keyboard;
-class Mouse;
 class MousePointer;
 class RenderDevice;
 class TiledPicture;
@@ -62,19 +60,9 @@ const char* NextMenuBackground();
 // The overlay file of the current row (row 0 before any NextMenuBackground).
 const char* CurrentMenuOverlay();
 
-// ---- Fades and hot spots ------------------------------------------------------------
+// ---- Fades ------------------------------------------------------------
 
 // One frame of the two fade levels: opening raises the base fade first, then
 // the detail fade; exiting lowers the detail fade first, then the base fade;
 // frameMs x 0.002 per frame, clamped to exactly 0.0 and 1.0.
 void StepScreenFade(int exiting, float* baseFade, float* detailFade, int frameMs);
-
-// Widens the icon's hot-spot rectangle for this frame, clamped to left and top
-// 1, right 639, bottom 479. Nothing for a null icon or an unplaced one
-// (-1, -1, -1, -1), which stays unplaced.
-void GrowHotSpotRect(Icon3D* icon, float dTop, float dLeft, float dBottom, float dRight);
-
-// 1 when the pointer is inside the icon's hot spot (edges included) with the
-// left button down; while inside, draws the pulsing highlight. 0 for a null
-// device, mouse or icon.
-int TestHotSpot(RenderDevice* device, Mouse* mouse, Icon3D* icon, float t);
