@@ -205,7 +205,7 @@ class CycleScreen : public MenuScreen {
   virtual void AfterLoop(ScreenRun& run);
 
  private:
-  void RunFrame(ScreenRun& run, const Material* logo);
+  void RunFrame(ScreenRun& run, Material* logo);
   void TestHotSpots(ScreenRun& run);
   void StartExit(ScreenRun& run);
 
