@@ -37,14 +37,14 @@ class Texture;
 class TiledPicture;
 
 // An icon draw style (DrawSpinningIcon, DrawRockingIcon, ...).
-using IconDrawStyle = void (*)(RenderDevice* device, int wobble, float speed, const TextLine* line,
+using IconDrawFn = void (*)(RenderDevice* device, int wobble, float speed, const TextLine* line,
                                float t, Icon3D* icon);
 // A picture draw style (DrawPictureButton).
-using PictureDrawStyle = void (*)(RenderDevice* device, int wobble, float speed,
+using PictureDrawFn = void (*)(RenderDevice* device, int wobble, float speed,
                                   const TextLine* line, float t, Picture* picture);
 // A background or overlay draw (DrawMenuBackground, DrawMenuOverlay, or a
 // screen's own).
-using MenuPictureDraw = void (*)(RenderDevice* device, TiledPicture* picture, float baseFade,
+using MenuPictureDrawFn = void (*)(RenderDevice* device, TiledPicture* picture, float baseFade,
                                  float detailFade, float t);
 
 // Which of Run's two fonts a line or text uses.
@@ -64,7 +64,7 @@ struct IconSpec {
   int delayMs = 1000;                           // fly-in: start delay, end size, target
   float endSize = 1.0f;
   int x = 0, y = 0;
-  IconDrawStyle draw = nullptr;                 // null: never drawn
+  IconDrawFn draw = nullptr;                 // null: never drawn
   float speed = 0.01f;
   int wobble = 1;
   int followLine = 0;                           // index into lines: the line it follows when leaving
@@ -76,7 +76,7 @@ struct PictureSpec {
   int delayMs = 1000;  // fly-in (StartPictureMove)
   float endSize = 1.0f;
   int x = 0, y = 0;
-  PictureDrawStyle draw = nullptr;
+  PictureDrawFn draw = nullptr;
   float speed = 0.0f;
   int wobble = 1;
   int followLine = 0;
@@ -135,8 +135,8 @@ struct ScreenSpec {
   bool requireAllIcons = false;           // the guard also wants the environment and every icon
   bool cornerLogo = true;
   MusicOrder music = MusicOrder::PlayThenShuffle;
-  MenuPictureDraw drawBackground = nullptr;  // null: DrawMenuBackground
-  MenuPictureDraw drawOverlay = nullptr;     // null: DrawMenuOverlay
+  MenuPictureDrawFn drawBackground = nullptr;  // null: DrawMenuBackground
+  MenuPictureDrawFn drawOverlay = nullptr;     // null: DrawMenuOverlay
 };
 
 class CycleScreen;
