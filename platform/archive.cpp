@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
+#include <set>
 #include <unordered_set>
 
 #include "host/text1251.h"
 #include "platform/archive_compression.h"
+#include "platform/asset_limits.h"
 #include "platform/archive_keys.h"
 #include "platform/file_lookup.h"
 #include "platform/lstream.h"
@@ -42,6 +46,19 @@ int ListingKind(std::uint32_t flags) {
   return ice && packed ? 3 : ice ? 2 : packed ? 1 : 0;
 }
 
+// One line on standard error per key (an archive, or an entry of one), so a
+// damaged file is named once however often it is asked for.
+void ReportOnce(const std::string& key, const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (reported.insert(key).second) std::fprintf(stderr, "marksplat: %s\n", line.c_str());
+}
+
+void ReportArchive(const std::string& name, const std::string& why) {
+  ReportOnce(name, "archive " + name + " " + why + "; loose files are used in its place");
+}
+
 // Forgets the open archive after its directory could not be read, so the
 // next opening reads it again instead of reusing a partial directory.
 void DropArchive(ArchiveState& s) {
@@ -56,6 +73,12 @@ void DropArchive(ArchiveState& s) {
 std::unique_ptr<unsigned char[]> DecodeEntryData(ArchiveState& s, const ArchiveEntry& e) {
   const bool packed = e.flags & kArchiveEntryCompressed;
   // Sizes and offsets come from the file: check them before allocating.
+  if (e.unpackedSize > static_cast<std::uint64_t>(kMaxAssetBytes)) {
+    ReportOnce(s.name + "/" + e.path, "archive " + s.name + ": entry " + e.path + " refused: " +
+                                          std::to_string(e.unpackedSize) + " bytes unpacked, more than the " +
+                                          std::to_string(kMaxAssetBytes) + " allowed");
+    return nullptr;
+  }
   if (std::uint64_t{e.dataOffset} + e.storedSize > s.length) return nullptr;
   if (packed ? (e.unpackedSize == 0 || e.unpackedSize > MaxUnpackedSize(e.storedSize))
              : e.unpackedSize != e.storedSize)
@@ -154,17 +177,27 @@ int ReadArchiveDirectory(std::uint64_t offset) {
   const std::uint64_t maxRecords = s.length / kArchiveEntrySize;
   std::unordered_set<std::uint64_t> seen;
   std::uint64_t at = offset;
+  const char* damage = nullptr;
   try {
-    for (std::uint64_t records = 0; at < s.length && records < maxRecords; ++records) {
-      if (!seen.insert(at).second) break;
+    for (std::uint64_t records = 0; at < s.length; ++records) {
+      if (records >= maxRecords || !seen.insert(at).second) {
+        damage = "loops";
+        break;
+      }
       unsigned char raw[kArchiveEntrySize];
       s.file->seekg(static_cast<std::streamoff>(at));
       s.file->read(reinterpret_cast<char*>(raw), sizeof raw);
-      if (s.file->gcount() != static_cast<std::streamsize>(sizeof raw)) break;
+      if (s.file->gcount() != static_cast<std::streamsize>(sizeof raw)) {
+        damage = "is cut short by the end of the file";
+        break;
+      }
       ArchiveEntry entry;
       if (!DecodeArchiveEntry(*s.cipher, raw, entry)) return 0;
       s.directory.push_front(entry);
-      if (entry.nextEntry > at && entry.nextEntry < at + kArchiveEntrySize) break;
+      if (entry.nextEntry > at && entry.nextEntry < at + kArchiveEntrySize) {
+        damage = "points into one of its own entries";
+        break;
+      }
       at = entry.nextEntry;
     }
   } catch (const std::bad_alloc&) {
@@ -172,6 +205,9 @@ int ReadArchiveDirectory(std::uint64_t offset) {
     return 0;
   }
   s.file->clear();
+  if (damage != nullptr)
+    ReportOnce(s.name, "archive " + s.name + ": its directory " + damage + " at offset " + std::to_string(at) +
+                           "; the " + std::to_string(s.directory.size()) + " entries before it are used");
   return 1;
 }
 
@@ -206,7 +242,11 @@ int OpenInArchive(lstream& stream, const char* path) {
 
   const std::string archiveName = ResolveFilePath(host::ToUtf8(whole.substr(0, separator)));
   const std::uint64_t directoryOffset = FindArchiveSignature(archiveName.c_str());
-  if (directoryOffset == 0) return 0;
+  if (directoryOffset == 0) {
+    // Only a file that exists is refused; a directory of loose files is not.
+    if (IsRegularFile(archiveName.c_str())) ReportArchive(archiveName, "has no archive signature");
+    return 0;
+  }
 
   if (!s.cipher) s.cipher.reset(new (std::nothrow) StreamCipher);
   if (!s.file || s.name != archiveName) {
@@ -216,12 +256,14 @@ int OpenInArchive(lstream& stream, const char* path) {
     s.file = std::make_unique<std::ifstream>(archiveName, std::ios::in | std::ios::binary);
     if (!s.file->good()) {
       DropArchive(s);
+      ReportArchive(archiveName, "cannot be opened");
       return 0;
     }
     s.name = archiveName;
     SetArchiveIceKey(&stream, ArchiveIceBlock().data(), static_cast<int>(kArchiveIceBlockLength));
     if (!ReadArchiveDirectory(directoryOffset)) {
       DropArchive(s);
+      ReportArchive(archiveName, "has a directory that cannot be read");
       return 0;
     }
   }

@@ -8,12 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/asset_limits.h"
 #include "platform/codecs/decoded_image.h"
 #include "platform/codecs/image_view.h"
 #include "platform/image.h"
-
-// Largest file a codec reads into memory.
-inline constexpr long kMaxAssetBytes = 256L << 20;
 
 struct AssetBytes {
   std::unique_ptr<uint8_t[]> data;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/archive.h"
 #include "platform/archive_entry.h"
 #include "platform/archive_keys.h"
+#include "platform/asset_limits.h"
 #include "platform/ice_key.h"
 #include "platform/lstream.h"
 #include "platform/stream_cipher.h"
@@ -399,6 +402,126 @@ TEST(ArchiveStreamTest, ListingSkipsTheHeaderEntryAndGivesKindsAndTimes) {
   EXPECT_EQ(GetArchiveState().listing.tail->path, "both");
   s.Close();
   EXPECT_EQ(GetArchiveState().listing.head, nullptr);
+}
+
+// A zlib stream of 1 + 258 x pairs zero bytes in one fixed-Huffman block: a
+// literal 0, then pairs copies of 258 bytes at distance 1 (13 bits each), so
+// a few megabytes unpack to a gigabyte.
+struct ZeroStream {
+  writers::Bytes bytes;
+  std::uint32_t unpacked;
+};
+ZeroStream ZeroBomb(std::uint32_t pairs) {
+  writers::Bytes out = {0x78, 0x01};
+  std::uint32_t buffer = 0;
+  int used = 0;
+  const auto put = [&](std::uint32_t value, int n) {  // least significant bit first
+    buffer |= value << used;
+    used += n;
+    for (; used >= 8; used -= 8, buffer >>= 8) out.push_back(static_cast<unsigned char>(buffer));
+  };
+  const auto code = [&](std::uint32_t c, int n) {  // Huffman codes go most significant bit first
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < n; ++i) reversed |= ((c >> i) & 1u) << (n - 1 - i);
+    put(reversed, n);
+  };
+  put(1, 1);          // the last block
+  put(1, 2);          // fixed codes
+  code(0x30, 8);      // literal 0
+  for (std::uint32_t i = 0; i < pairs; ++i) {
+    code(0xC5, 8);    // length 258
+    code(0, 5);       // distance 1
+  }
+  code(0, 7);         // end of block
+  if (used > 0) put(0, 8 - used);
+  const std::uint32_t n = 1 + 258 * pairs;
+  const std::uint32_t adler = (n % 65521u) << 16 | 1u;  // every byte 0
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(adler >> shift));
+  return {out, n};
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(ArchiveStreamTest, AnEntryUnpackingPastTheAssetLimitFailsInBoundedMemory) {
+  ArchiveDir dir;
+  const ZeroStream small = ZeroBomb(8000);             // 2 MB
+  const ZeroStream huge = ZeroBomb((1u << 30) / 258);  // 1 GiB from 6.8 MB
+  ASSERT_GT(huge.unpacked, static_cast<std::uint64_t>(kMaxAssetBytes));
+  ASSERT_LT(huge.bytes.size(), 8u << 20);
+  std::vector<ArchiveWriterEntry> entries;
+  for (const auto& [name, stream] : {std::pair{"small", &small}, std::pair{"huge", &huge}}) {
+    ArchiveWriterEntry e = Entry(name, stream->bytes, kArchiveEntryCompressed);
+    e.prepacked = true;
+    e.unpackedSizeOverride = stream->unpacked;
+    entries.push_back(std::move(e));
+  }
+  MakeArchive("bomb.dat", entries);
+
+  // The stream itself is sound: below the limit it unpacks.
+  {
+    lstream s("bomb.dat/small");
+    ASSERT_EQ(s.archiveMode, 1);
+    EXPECT_EQ(ReadAll(s), std::vector<unsigned char>(small.unpacked, 0));
+  }
+  const long before = PeakKilobytes();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    lstream s("bomb.dat/huge");
+    EXPECT_EQ(s.archiveMode, 0);
+    EXPECT_EQ(s.IsOpen(), 0);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes of peak growth";
+  // One line, naming the archive and the entry.
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("bomb.dat"), std::string::npos) << said;
+  EXPECT_NE(said.find("huge"), std::string::npos) << said;
+}
+
+// Archives that are not used for their paths are named once on standard
+// error with the reason; loose folders and sound archives say nothing.
+TEST(ArchiveStreamTest, RefusedAndDamagedArchivesAreNamedOnce) {
+  ArchiveDir dir;
+  ArchiveWriterOptions options;
+  options.headerEntry = false;
+  const std::vector<ArchiveWriterEntry> entries = {Entry("a", TextBytes("A")), Entry("b", TextBytes("B"))};
+  const std::vector<unsigned char> archive = BuildArchive(entries, options);
+  std::vector<unsigned char> unsigned_ = archive;
+  unsigned_[options.headerText.size() + 3] ^= 1;
+  writers::WriteFileBytes("unsigned.dat", unsigned_);
+  std::vector<unsigned char> looped = archive;
+  ArchiveEntry last = ReadRecord(looped, RecordOffset(options, 1));
+  last.nextEntry = static_cast<std::uint32_t>(RecordOffset(options, 0));
+  WriteRecord(looped, RecordOffset(options, 1), last);
+  writers::WriteFileBytes("looped.dat", looped);
+  writers::WriteFileBytes("sound.dat", archive);
+  writers::WriteFileBytes("folder.dat/a", TextBytes("loose"));
+  struct Case {
+    const char* archive;
+    const char* reason;  // a word of the line, or null for silence
+  };
+  const Case cases[] = {{"unsigned.dat", "signature"}, {"looped.dat", "loops"},
+                        {"sound.dat", nullptr}, {"folder.dat", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    testing::internal::CaptureStderr();
+    for (const char* inner : {"a", "b", "a"}) {
+      lstream().CloseArchive();  // every opening reads the archive again
+      lstream s((std::string(c.archive) + "/" + inner).c_str());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.reason == nullptr) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(c.archive), std::string::npos) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+  }
 }
 
 }  // namespace

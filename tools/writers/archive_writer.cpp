@@ -34,9 +34,9 @@ struct ArchiveCiphers {
 };
 
 writers::Bytes EncodeData(const ArchiveCiphers& ciphers, const writers::Bytes& content,
-                          std::uint32_t flags, int packMode) {
+                          std::uint32_t flags, int packMode, bool prepacked = false) {
   writers::Bytes stored;
-  if (flags & kArchiveEntryCompressed) {
+  if ((flags & kArchiveEntryCompressed) && !prepacked) {
     stored.resize(PackBound(content.size()));
     const std::uint32_t packed = PackBuffer(content.data(), stored.data(),
                                             static_cast<std::uint32_t>(content.size()), packMode);
@@ -100,7 +100,7 @@ writers::Bytes BuildArchive(const std::vector<ArchiveWriterEntry>& entries,
       Fail(error, "inner path too long or holding a NUL: " + in.path);
       return {};
     }
-    stored.push_back(EncodeData(ciphers, in.bytes, in.flags, options.packMode));
+    stored.push_back(EncodeData(ciphers, in.bytes, in.flags, options.packMode, in.prepacked));
     if ((in.flags & kArchiveEntryCompressed) && stored.back().empty()) {
       Fail(error, "zlib could not pack " + in.path);
       return {};

@@ -17,6 +17,9 @@ struct ArchiveWriterEntry {
   // Stored in the record in place of the real content size (to make broken entries).
   std::optional<std::uint32_t> unpackedSizeOverride;
   std::uint64_t fileTime = 0;  // Windows FILETIME, UTC
+  // With kArchiveEntryCompressed: `bytes` already are the zlib stream, stored
+  // as they are (give the unpacked size in unpackedSizeOverride).
+  bool prepacked = false;
 };
 
 struct ArchiveWriterOptions {
