@@ -61,7 +61,9 @@ Icon3D::Icon3D(const char* modelFile, const char* textureDir, Texture* environme
   notReady = 0;
 }
 
-Icon3D::~Icon3D() {
+Icon3D::~Icon3D() { FreeModel(); }
+
+void Icon3D::FreeModel() {
   if (model == nullptr) return;
   if (notReady == 0) {
     if (MeshNode* node = GetMeshObject()) node->Detach();
@@ -77,13 +79,8 @@ void Icon3D::Upload(RenderDevice* device) {
 }
 
 void Icon3D::Release(RenderDevice* device) {
-  if (device == nullptr || device->textureManager == nullptr || model == nullptr) return;
-  if (notReady == 0) {
-    if (MeshNode* node = GetMeshObject()) node->Detach();
-  }
-  model->Clear();
-  delete model;
-  model = nullptr;
+  if (device == nullptr || device->textureManager == nullptr) return;
+  FreeModel();
 }
 
 void Icon3D::Render(RenderDevice* device) {

@@ -53,6 +53,10 @@ class Icon3D : public FlightPath {
   Model3DS* model = nullptr;
   float pulse = 1.0f;  // size multiplier animated by the tumbling styles
   Texture* environment = nullptr;  // not owned
+
+ private:
+  // Takes a loaded mesh out of the icon scene, clears and deletes the model.
+  void FreeModel();
 };
 
 // end size = endSize, start size 2, then a path from (-150, 280) to (x, y)
