@@ -4,7 +4,9 @@
 #include "tests/support/child_process.h"
 #include "tests/winobj/library_fixture.h"
 #include "winobj/bitmap.h"
+#include "winobj/bitmap_font.h"
 #include "winobj/library.h"
+#include "winobj/pieces.h"
 #include "winobj/splash.h"
 
 namespace {
@@ -18,6 +20,13 @@ TEST(UninitialisedChild, EveryObjectReportsNoLibrary) {
   const int windows = host::WindowCount();
   EXPECT_EQ(WObjectSplash(&colour, &alpha).status, kWObjectNoLibrary);
   EXPECT_EQ(WObjectBitmap(&colour).status, kWObjectNoLibrary);
+  EXPECT_EQ(WObjectStripV(&colour, &colour).status, kWObjectNoLibrary);
+  EXPECT_EQ(WObjectStripH(&colour, &colour).status, kWObjectNoLibrary);
+  EXPECT_EQ(WObjectStrip4(&colour, &colour, &colour, &colour).status, kWObjectNoLibrary);
+  EXPECT_EQ(WObjectFrame9(&colour, &colour, &colour, &colour, &colour, &colour, &colour, &colour)
+                .status,
+            kWObjectNoLibrary);
+  EXPECT_EQ(WObjectBitmapFont(&colour, "A", 0, 0).status, kWObjectNoLibrary);
   EXPECT_EQ(host::WindowCount(), windows);
 }
 
