@@ -14,54 +14,10 @@
 #include "game/rules/flag.h"
 #include "game/shots/pellets.h"
 #include "host/clock.h"
+#include "tests/match/bare_match.h"
 
 namespace {
-
-// A bare match: a map with spawn points and a few players with a body node
-// and a mesh of a known height, without loading anything.
-struct BareMatch {
-  BareMatch() {
-    game.map = &map;
-    game.players = slots;
-    for (int i = 0; i < 8; ++i) {
-      map.ffaSpawns[i] = Vec3(100.0f * float(i), 0.0f, 0.0f);
-      map.teamSpawns[i] = Vec3(0.0f, 0.0f, 100.0f * float(i));
-    }
-    map.scene = &scene;
-  }
-  ~BareMatch() {
-    for (auto*& p : slots) {
-      if (p == nullptr) continue;
-      p->mesh = nullptr;  // owned by the test
-      delete p;
-      p = nullptr;
-    }
-    map.scene = nullptr;
-    game.map = nullptr;
-    game.players = nullptr;
-  }
-  Player* Add(int team, Vec3 at, float height = 80.0f) {
-    auto* p = new Player(&game, team);
-    p->body = new SceneNode;
-    p->body->position = at;
-    meshes.emplace_back(new MeshNode);
-    MeshNode* m = meshes.back().get();
-    m->mesh->boundsMin = Vec3(0, -height * 0.5f, 0);
-    m->mesh->boundsMax = Vec3(0, height * 0.5f, 0);
-    p->mesh = m;
-    slots[game.numPlayers++] = p;
-    return p;
-  }
-  Game& g() { return game; }
-
-  // Constructed without running Game::Game's loading: only the fields.
-  alignas(Game) unsigned char storage[sizeof(Game)];
-  Game& game = *new (storage) Game(Game::FieldsOnly{});
-  Map map;
-  SceneRoot scene;
-  Player* slots[8] = {};
-  std::vector<std::unique_ptr<MeshNode>> meshes;
-};
+using matchtest::BareMatch;
 
 TEST(PlayerRespawn, AloneTakesTheFirstCandidateHalfABodyUp) {
   BareMatch m;

@@ -1,0 +1,3 @@
+#include "game/rules/objective_step.h"
+
+void RunObjectiveStep(Player*) {}
