@@ -168,7 +168,7 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   mkdata::CheckFacts facts;
   facts.fonts = mkdata::FontFacts();
   EXPECT_TRUE(mkdata::SelfCheck(set, dir.string(), facts));
-  facts.fonts = {{"data/game/bigfont2.tga", "", mkdata::BigFontGlyphs() + "X"}};  // one glyph too many
+  facts.fonts = {{"data/game/bigfont2.tga", "", mkdata::BigFontGlyphs() + "X", 8, 0, {}}};  // one glyph too many
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mkdata::SelfCheck(set, dir.string(), facts));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);

@@ -57,6 +57,7 @@ struct Pose {
 
 struct Rig {
   Float3 joint[kBones];          // rest positions of each bone's joint
+  int chestFaces[2], headFaces[2];  // the chest's and the head's faces [first, last)
   std::vector<int> boneOf;       // per vertex
   std::vector<Float3> rest;      // per vertex, rest position
 };
@@ -124,12 +125,15 @@ Rig BuildBody(MeshBuilder& mb, const Proportions& p) {
   // UV regions of the 256 x 256 skin: head, torso, pelvis, arms, legs, feet.
   Tube(mb, rig, Pelvis, {0, 0, -3.5f}, {0, 0, 1.5f},
        {{p.chestDepth * 0.8f, p.hip + 1.6f}, {p.chestDepth * 0.7f, p.waist}}, 8, 0.25f, 0.75f, 0.375f, 0.5f, skin);
+  rig.chestFaces[0] = mb.FaceCount();
   Tube(mb, rig, Chest, {0, 0, 2.2f}, {0, 0, 13.2f},
        {{p.chestDepth * 0.7f, p.waist}, {p.chestDepth, p.shoulder - 1.0f}, {p.chestDepth * 0.9f, p.shoulder - 0.4f},
         {p.chestDepth * 0.6f, p.shoulder - 1.8f}}, 8, 0.25f, 0.75f, 0.0f, 0.375f, skin);
+  rig.chestFaces[1] = rig.headFaces[0] = mb.FaceCount();
   Tube(mb, rig, Head, {0, 0, 14.4f}, {0, 0, 21.6f},
        {{1.3f, 1.3f}, {p.headRadius, p.headRadius * 0.9f}, {p.headRadius * 1.05f, p.headRadius * 0.95f},
         {p.headRadius * 0.8f, p.headRadius * 0.75f}}, 8, 0.0f, 0.25f, 0.25f, 0.0f, skin);
+  rig.headFaces[1] = mb.FaceCount();
   if (p.hair)
     Tube(mb, rig, Head, {-2.2f, 0, 19.0f}, {-3.0f, 0, 11.5f}, {{2.2f, 2.6f}, {1.4f, 1.8f}, {0.8f, 1.0f}}, 6,
          0.0f, 0.25f, 0.2f, 0.25f, skin);
@@ -276,6 +280,10 @@ BodyModel MakeBody(const std::string& dir, const Proportions& prop, std::uint32_
   mb.MutableVertices() = restPose;
   body.scene.materials.push_back(Material("body", colour));
   body.scene.objects.push_back(mb.ToObject("body"));
+  body.mesh = mb;
+  // On the body's axis, which the turn keeps.
+  body.inside = {{{0, 0, 7.0f}, rig.chestFaces[0], rig.chestFaces[1]},
+                 {{0, 0, 18.0f}, rig.headFaces[0], rig.headFaces[1]}};
   body.frames.resize(kBodyFrames);
   for (const auto& r : kRanges) {
     int count = r[1] - r[0] + 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdata/mesh_builder.h"
 #include "tools/mkdata/sounds.h"
 #include "tools/writers/level_files_writer.h"
 #include "tools/writers/model_3ds_writer.h"
@@ -17,6 +18,13 @@ struct BodyModel {
   std::string directory;       // "models/male1/"
   writers::Scene3ds scene;     // model.3ds
   std::vector<std::vector<writers::Point3>> frames;  // model.pvf, engine coordinates
+  MeshBuilder mesh;            // the object "body" as built, rest pose
+  // Points inside closed parts (chest, head) and those parts' faces.
+  struct Solid {
+    Float3 point;
+    int firstFace, lastFace;
+  };
+  std::vector<Solid> inside;
 };
 
 // male1, male2, female1, female2.

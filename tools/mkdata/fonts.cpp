@@ -1,8 +1,14 @@
 #include "tools/mkdata/fonts.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "engine/font.h"
+#include "engine/font_strip.h"
 #include "host/text1251.h"
+#include "platform/codecs/jpeg.h"
+#include "platform/image.h"
 #include "tools/mkdata/glyph_strips.h"
 #include "tools/mkdata/pictures.h"
 #include "tools/writers/tga_writer.h"
@@ -19,9 +25,11 @@ std::string Range(int first, int last) {
 const char kLatin[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // A strip as a 32-bit TGA with alpha, after checking it cuts into its glyphs.
-bool AddTga(std::vector<NamedFile>& out, const std::string& path, const std::string& glyphs,
-            const StripStyle& style) {
-  Canvas strip = RenderGlyphStrip(glyphs, style);
+bool AddTga(FontFiles& files, const std::string& path, const std::string& glyphs, const StripStyle& style) {
+  std::vector<NamedFile>& out = files.loose;
+  GlyphCells cells;
+  Canvas strip = RenderGlyphStrip(glyphs, style, &cells);
+  files.cells[path] = cells;
   if (strip.width() == 0) return false;
   if (CountRuns(strip, 1) != int(glyphs.size())) {
     std::fprintf(stderr, "mkdata: font %s cuts into %d glyphs, not %zu\n", path.c_str(),
@@ -66,7 +74,83 @@ bool Cuts(const Canvas& alphaCarrier, std::size_t glyphs, const std::string& pat
   return false;
 }
 
+// The picture the program loads from stored JPEG bytes.
+std::unique_ptr<Image> DecodeStored(const writers::Bytes& bytes) {
+  JpegOptions options;
+  if (!JpegDecodeMemory(&options, bytes.data(), bytes.size())) return nullptr;
+  const int w = JpegResultWidth(), h = JpegResultHeight();
+  auto image = std::make_unique<Image>(w, h, IMG_RGB888);
+  if (!image->IsOk() || JpegResultBytesPerPixel() != 3) return nullptr;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image->pixels + std::ptrdiff_t(y) * image->pitch, JpegResultPixels() + std::ptrdiff_t(y) * w * 3,
+                std::size_t(w) * 3);
+  return image;
+}
+
+// Stores a strip as JPEG: the colour on black, and the alpha as a grey
+// picture at `alphaPath` (or, when that is empty, the colour's own
+// luminance serves as alpha). JPEG's ringing can leave a faint run of
+// columns between two glyphs that the program's cut would take for a
+// glyph, so the gaps widen until the stored pictures, decoded and cut as
+// the program cuts them, give exactly the glyphs drawn.
+bool StoreJpegStrip(FontFiles& out, const std::string& path, const std::string& alphaPath,
+                    const std::string& glyphs, StripStyle style) {
+  constexpr int kQuality = 100;
+  for (int tries = 0; tries < 24; ++tries, ++style.gap) {
+    GlyphCells cells;
+    Canvas strip = RenderGlyphStrip(glyphs, style, &cells);
+    if (strip.width() == 0) return false;
+    writers::Bytes colour = Jpeg(OnBlack(strip), kQuality);
+    writers::Bytes alpha = alphaPath.empty() ? colour : JpegGrey(AlphaAsGrey(strip), kQuality);
+    std::unique_ptr<Image> c = DecodeStored(colour), a = DecodeStored(alpha);
+    if (c == nullptr || a == nullptr || !MergeAlpha(c.get(), a.get())) continue;
+    GlyphCells runs = CutRuns(*c, glyphs);
+    if (!RunsInCells(runs, cells)) continue;
+    out.bitmaps.push_back({path, std::move(colour)});
+    if (!alphaPath.empty()) out.bitmaps.push_back({alphaPath, std::move(alpha)});
+    out.cells["bitmaps.dat/" + path] = std::move(cells);
+    return true;
+  }
+  std::fprintf(stderr, "mkdata: font %s never cuts into its %zu glyphs once stored\n", path.c_str(), glyphs.size());
+  return false;
+}
+
 }  // namespace
+
+GlyphCells CutRuns(const Image& strip, const std::string& glyphs) {
+  const std::vector<std::uint8_t> column = ColumnAlpha(strip);
+  std::vector<GlyphRecord> records(256);
+  std::int64_t area = 0;
+  const int t = FindGlyphThreshold(column, strip.height, glyphs, records.data(), &area);
+  GlyphCells runs;
+  if (t == 0) return runs;
+  bool in = false;
+  int start = 0;
+  for (int x = 0; x < int(column.size()); ++x) {
+    if (!in) {
+      if (column[std::size_t(x)] <= t) continue;
+      in = true;
+      start = x;
+    }
+    if (column[std::size_t(x)] < t) {
+      in = false;
+      runs.push_back({start, x});
+    }
+  }
+  if (in) runs.push_back({start, int(column.size())});
+  return runs;
+}
+
+bool RunsInCells(const GlyphCells& runs, const GlyphCells& cells) {
+  // Ringing may widen a glyph by a column or two into its own gap.
+  constexpr int kSlack = 2;
+  if (runs.size() != cells.size()) return false;
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (runs[i][0] < cells[i][0] - kSlack || runs[i][1] > cells[i][1] + kSlack ||
+        (i + 1 < cells.size() && runs[i][1] > cells[i + 1][0]) || (i > 0 && runs[i][0] < cells[i - 1][1]))
+      return false;
+  return true;
+}
 
 std::string MenuFont1Glyphs() {
   return std::string(kLatin) + "!?',.:" + Range(0xC0, 0xFE) + "\xBF\x10";
@@ -86,15 +170,15 @@ std::string HandFontGlyphs() {
 std::vector<FontFact> FontFacts() {
   const std::string normal = "bitmaps.dat/fonts/normal", ammo = "bitmaps.dat/fonts/afont";
   const std::string clock = "bitmaps.dat/fonts/timefont.tga", hand = "bitmaps.dat/bitmaps/menu/budhand";
-  return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, -3},
-          {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, -3},
-          {"data/game/font2.tga", "", GameFontGlyphs(), 4, -3},
-          {"data/game/bigfont2.tga", "", BigFontGlyphs(), 20, 0},
-          {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs(), 8, 0},
-          {ammo + ".tga", ammo + "A.tga", "1234567890", 8, 1},
-          {clock, clock, "1234567890:", 8, 1},
-          {hand + ".jpg", hand + ".jpg", HandFontGlyphs(), 16, 0},
-          {hand + "1.jpg", hand + "1.jpg", HandFontGlyphs(), 8, 0}};
+  return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, -3, {}},
+          {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, -3, {}},
+          {"data/game/font2.tga", "", GameFontGlyphs(), 4, -3, {}},
+          {"data/game/bigfont2.tga", "", BigFontGlyphs(), 20, 0, {}},
+          {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs(), 8, 0, {}},
+          {ammo + ".tga", ammo + "A.tga", "1234567890", 8, 1, {}},
+          {clock, clock, "1234567890:", 8, 1, {}},
+          {hand + ".jpg", hand + ".jpg", HandFontGlyphs(), 16, 0, {}},
+          {hand + "1.jpg", hand + "1.jpg", HandFontGlyphs(), 8, 0, {}}};
 }
 
 bool MakeFonts(FontFiles& out) {
@@ -126,14 +210,13 @@ bool MakeFonts(FontFiles& out) {
   big.face = Hex(0xFFE040);
   big.gradientBottom = Hex(0xFF6A00);
   big.edge = Hex(0x200000);
-  if (!AddTga(out.loose, "data/menu/font1.tga", MenuFont1Glyphs(), menu1) ||
-      !AddTga(out.loose, "data/menu/font2.tga", MenuFont2Glyphs(), menu2) ||
-      !AddTga(out.loose, "data/game/font2.tga", GameFontGlyphs(), game) ||
-      !AddTga(out.loose, "data/game/bigfont2.tga", BigFontGlyphs(), big))
+  if (!AddTga(out, "data/menu/font1.tga", MenuFont1Glyphs(), menu1) ||
+      !AddTga(out, "data/menu/font2.tga", MenuFont2Glyphs(), menu2) ||
+      !AddTga(out, "data/game/font2.tga", GameFontGlyphs(), game) ||
+      !AddTga(out, "data/game/bigfont2.tga", BigFontGlyphs(), big))
     return false;
 
-  // Fonts stored as a colour picture and a separate grey alpha picture; wide
-  // black gaps keep JPEG's ringing below the cut threshold.
+  // Stored as a colour picture and a separate grey alpha picture.
   StripStyle normal;
   normal.pixelSize = 16;
   normal.height = 22;
@@ -141,10 +224,7 @@ bool MakeFonts(FontFiles& out) {
   normal.gap = 5;
   normal.face = Hex(0xFFFFFF);
   normal.gradientBottom = Hex(0xB0C0FF);
-  Canvas normalStrip = RenderGlyphStrip(NormalFontGlyphs(), normal);
-  if (normalStrip.width() == 0 || !Cuts(normalStrip, NormalFontGlyphs().size(), "fonts/normal.jpg")) return false;
-  out.bitmaps.push_back({"fonts/normal.jpg", Jpeg(OnBlack(normalStrip), 98)});
-  out.bitmaps.push_back({"fonts/normala.jpg", JpegGrey(AlphaAsGrey(normalStrip), 98)});
+  if (!StoreJpegStrip(out, "fonts/normal.jpg", "fonts/normala.jpg", NormalFontGlyphs(), normal)) return false;
 
   StripStyle ammo;  // the magazine count: large digits
   ammo.pixelSize = 22;
@@ -152,7 +232,7 @@ bool MakeFonts(FontFiles& out) {
   ammo.baseline = 23;
   ammo.face = Hex(0xFFD040);
   ammo.edge = Hex(0x402000);
-  Canvas ammoStrip = RenderGlyphStrip("1234567890", ammo);
+  Canvas ammoStrip = RenderGlyphStrip("1234567890", ammo, &out.cells["bitmaps.dat/fonts/afont.tga"]);
   if (ammoStrip.width() == 0 || !Cuts(ammoStrip, 10, "fonts/afont.tga")) return false;
   Canvas ammoColour = OnBlack(ammoStrip), ammoAlpha = AlphaAsGrey(ammoStrip);
   writers::TgaOptions rgb24{24, false, true};
@@ -165,7 +245,7 @@ bool MakeFonts(FontFiles& out) {
   clock.baseline = 16;
   clock.outline = 0;
   clock.face = Hex(0xE0FFE0);
-  Canvas clockPicture = OnBlack(RenderGlyphStrip("1234567890:", clock));
+  Canvas clockPicture = OnBlack(RenderGlyphStrip("1234567890:", clock, &out.cells["bitmaps.dat/fonts/timefont.tga"]));
   if (clockPicture.width() == 0 || !Cuts(LuminanceAsAlpha(clockPicture), 11, "fonts/timefont.tga")) return false;
   out.bitmaps.push_back({"fonts/timefont.tga", writers::EncodeTga(clockPicture.width(), clockPicture.height(), clockPicture.Bgra(), rgb24)});
 
@@ -183,9 +263,7 @@ bool MakeFonts(FontFiles& out) {
     hand.gap = 6;
     hand.face = Hex(0xFFF4D0);
     hand.gradientBottom = Hex(0xFFB040);
-    Canvas picture = OnBlack(RenderGlyphStrip(HandFontGlyphs(), hand));
-    if (picture.width() == 0 || !Cuts(LuminanceAsAlpha(picture), HandFontGlyphs().size(), h.path)) return false;
-    out.bitmaps.push_back({h.path, Jpeg(picture, 98)});
+    if (!StoreJpegStrip(out, h.path, "", HandFontGlyphs(), hand)) return false;
   }
   return true;
 }

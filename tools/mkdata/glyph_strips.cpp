@@ -72,7 +72,7 @@ char32_t GlyphCodepoint(unsigned char byte) {
   return host::kHigh1251[byte - 0x80];
 }
 
-Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style) {
+Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style, GlyphCells* cellsOut) {
   FreeType ft;
   if (!ft.Open(style.fontFile, style.pixelSize)) return Canvas(0, 0);
   const int pad = style.outline;
@@ -123,15 +123,23 @@ Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style) {
       }
     cells.push_back(std::move(cell));
   }
-  int width = style.gap;
-  for (const Canvas& c : cells) width += c.width() + style.gap;
-  Canvas strip(width, style.height, Rgba{0, 0, 0, 0});
+  // Where each cell goes: after `gap` clear columns, at the next multiple of
+  // `align` when asked.
+  GlyphCells placed;
   int x = style.gap;
   for (const Canvas& c : cells) {
-    for (int yy = 0; yy < style.height; ++yy)
-      for (int xx = 0; xx < c.width(); ++xx) strip.at(x + xx, yy) = c.at(xx, yy);
+    if (style.align > 0) x = (x + style.align - 1) / style.align * style.align;
+    placed.push_back({x, x + c.width()});
     x += c.width() + style.gap;
   }
+  if (style.align > 0) x = (x + style.align - 1) / style.align * style.align;
+  Canvas strip(x, style.height, Rgba{0, 0, 0, 0});
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Canvas& c = cells[i];
+    for (int yy = 0; yy < style.height; ++yy)
+      for (int xx = 0; xx < c.width(); ++xx) strip.at(placed[i][0] + xx, yy) = c.at(xx, yy);
+  }
+  if (cellsOut != nullptr) *cellsOut = std::move(placed);
   return strip;
 }
 

@@ -2,6 +2,7 @@
 // transparent columns, as the program's bitmap fonts cut them. Rendered
 // from a free font through FreeType.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,20 @@ struct StripStyle {
   // Alpha of the faint bar that joins a glyph's separate parts (a glyph with a
   // fully transparent column inside would be cut in two).
   float joinAlpha = 3.0f / 255.0f;
+  // When nonzero, every glyph cell starts at a multiple of it (at least
+  // `gap` clear columns after the one before): JPEG's 8 x 8 blocks then hold
+  // the ink of one glyph only.
+  int align = 0;
 };
+
+// Columns [first, last) of the strip where each glyph's cell lies.
+using GlyphCells = std::vector<std::array<int, 2>>;
 
 // Renders the glyph list (Windows-1251 bytes, я as 0xBF) into a strip.
 // Returns an empty canvas (width 0) with a message on standard error when the
 // font cannot be loaded or a glyph is missing from it.
-Canvas RenderGlyphStrip(const std::string& glyphList1251, const StripStyle& style);
+// `cells`, when given, receives each glyph's cell.
+Canvas RenderGlyphStrip(const std::string& glyphList1251, const StripStyle& style, GlyphCells* cells = nullptr);
 
 // The code point a glyph-list byte stands for (я for 0xBF, a pointer
 // triangle for 0x10, otherwise Windows-1251).

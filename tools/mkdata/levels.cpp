@@ -50,8 +50,10 @@ class ArenaBuilder {
   // A solid box: drawn and kept as an obstacle.
   void Block(const std::string& object, const Float3& lo, const Float3& hi, const std::string& material,
              float repeat) {
+    const int from = Object(object).FaceCount();
     Object(object).Box(lo, hi, material, repeat);
     Obstacle(lo[0], lo[1], hi[0], hi[1]);
+    Solid(Scale(Add(lo, hi), 0.5f), object, from);
   }
   // True when a point (with a margin) stands clear of every obstacle.
   bool Clear(float x, float y, float margin) const {
@@ -85,7 +87,9 @@ class ArenaBuilder {
   }
   void Crate(float x, float y, float size) {
     float z = Height(x, y);
+    const int from = Object("crates").FaceCount();
     Object("crates").Box({x - size / 2, y - size / 2, z - 2}, {x + size / 2, y + size / 2, z + size}, "crate", size);
+    Solid({x, y, z + size / 2 - 1}, "crates", from);
     Obstacle(x - size / 2, y - size / 2, x + size / 2, y + size / 2);
   }
   void Wall(float x0, float y0, float x1, float y1, float height, float thick, const std::string& m) {
@@ -99,19 +103,26 @@ class ArenaBuilder {
     const float reach = round ? height * 0.3f : height * 0.28f;  // the crown
     Obstacle(x - reach, y - reach, x + reach, y + reach);
     MeshBuilder& crown = Object("crowns");
-    if (round)
+    const int from = crown.FaceCount();
+    if (round) {
       crown.Sphere({x, y, z + height * 0.65f}, {height * 0.3f, height * 0.3f, height * 0.35f}, 5, 8, "leaves");
-    else
+      Solid({x, y, z + height * 0.65f}, "crowns", from);
+    } else {
       crown.Cylinder({x, y, z + height * 0.3f}, height * 0.28f, 0, height * 0.75f, 8, "leaves", true, 80);
+      Solid({x, y, z + height * 0.45f}, "crowns", from);
+    }
   }
-  // A house: walls, a pitched roof along x, a door-sized dark slot on its front.
+  // A house: a box of walls under a pitched roof along x, whose gable ends
+  // close the roof over the walls' short sides.
   void House(float x, float y, float w, float d, float h, float yaw, const std::string& wall) {
     float z = Height(x, y);
     MeshBuilder& hb = Object("houses");
     int from = hb.VertexCount();
+    const int houseFaces = hb.FaceCount();
     hb.Box({-w / 2, -d / 2, z - 20}, {w / 2, d / 2, z + h}, wall, 100);
     MeshBuilder& rb = Object("roofs");
     int rfrom = rb.VertexCount();
+    const int roofFaces = rb.FaceCount();
     const float ridge = h + d * 0.45f;
     rb.Quad({-w / 2 - 6, -d / 2 - 6, z + h}, {w / 2 + 6, -d / 2 - 6, z + h}, {w / 2 + 6, 0, z + ridge},
             {-w / 2 - 6, 0, z + ridge}, "roof", 60);
@@ -119,12 +130,14 @@ class ArenaBuilder {
             {w / 2 + 6, 0, z + ridge}, "roof", 60);
     int a = rb.Vertex({-w / 2, -d / 2, z + h}, 0, 1), b = rb.Vertex({-w / 2, d / 2, z + h}, 1, 1),
         c = rb.Vertex({-w / 2, 0, z + ridge}, 0.5f, 0);
-    rb.Triangle(a, b, c, wall);
+    rb.Triangle(b, a, c, wall);  // faces -x
     int e = rb.Vertex({w / 2, d / 2, z + h}, 0, 1), f = rb.Vertex({w / 2, -d / 2, z + h}, 1, 1),
         g = rb.Vertex({w / 2, 0, z + ridge}, 0.5f, 0);
-    rb.Triangle(e, f, g, wall);
+    rb.Triangle(f, e, g, wall);  // faces +x
     hb.Transform(from, {0, 0, 0}, yaw, {x, y, 0});
     rb.Transform(rfrom, {0, 0, 0}, yaw, {x, y, 0});
+    Solid({x, y, z + h / 2}, "houses", houseFaces);
+    Solid({x, y, z + h + (ridge - h) * 0.3f}, "roofs", roofFaces);
     // The turned plan's bounding box, eaves included.
     const float cy = std::fabs(std::cos(yaw)), sy = std::fabs(std::sin(yaw));
     const float hx = (w / 2 + 6) * cy + (d / 2 + 6) * sy, hy = (w / 2 + 6) * sy + (d / 2 + 6) * cy;
@@ -132,7 +145,9 @@ class ArenaBuilder {
   }
   void RampUp(float x0, float y0, float x1, float y1, float top) {
     float z = Height(x0, y0);
+    const int from = Object("ramps").FaceCount();
     Object("ramps").Ramp({x0, y0, z}, {x1, y1, z + top}, "planks", 80);
+    Solid({x0 + (x1 - x0) * 0.6f, (y0 + y1) / 2, z + top * 0.25f}, "ramps", from);
     Block("ramps", {x1, y0, z - 10}, {x1 + 120, y1, z + top}, "planks", 80);
     Obstacle(x0, y0, x1, y1);  // bots keep off the slope
   }
@@ -205,7 +220,13 @@ class ArenaBuilder {
   }
 
   // Moves the builders into the arena's scene with the materials they use.
+  // Notes a closed solid: the faces the object got since `fromFace`.
+  void Solid(const Float3& point, const std::string& object, int fromFace) {
+    solids_.push_back({point, object, fromFace, Object(object).FaceCount()});
+  }
+
   void Finish(Arena& arena, const std::string& textureDirectory, std::uint32_t seed) {
+    arena.solids = solids_;
     for (const Footprint& f : obstacles_) arena.obstacles.push_back({f.x0, f.y0, f.x1, f.y1});
     std::map<std::string, bool> used;
     for (auto& [name, mb] : objects_) {
@@ -234,6 +255,7 @@ class ArenaBuilder {
   float (*height_)(float, float);
   std::map<std::string, MeshBuilder> objects_;
   std::vector<Footprint> obstacles_;
+  std::vector<Arena::Solid> solids_;
 };
 
 float Flat(float, float) { return 0.0f; }

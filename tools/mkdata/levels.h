@@ -22,6 +22,14 @@ struct Arena {
   float (*groundHeight)(float x, float y) = nullptr;  // file coordinates
   // Ground plans (x0, y0, x1, y1, file coordinates) of what players walk into.
   std::vector<std::array<float, 4>> obstacles;
+  // A point inside each closed solid (file coordinates), the object holding
+  // it and the solid's faces [firstFace, lastFace) in that object.
+  struct Solid {
+    writers::Float3 point;
+    std::string object;
+    int firstFace, lastFace;
+  };
+  std::vector<Solid> solids;
 };
 
 // By level number: 0 hilltop, 1 bunker, 2 gloomy, 3 ghetto, 4 irish.

@@ -7,6 +7,7 @@
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/levels.h"
 #include "tools/mkdata/pictures.h"
+#include "tools/mkdata/probes.h"
 #include "tools/mkdata/props.h"
 #include "tools/mkdata/self_check.h"
 #include "tools/writers/bmp_writer.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   mkdata::FontFiles fonts;
   if (!mkdata::MakeFonts(fonts)) return 1;
   facts.fonts = mkdata::FontFacts();
+  for (mkdata::FontFact& f : facts.fonts) f.cells = fonts.cells[f.picture];
   set.AddLoose(std::move(fonts.loose));
   set.AddToArchive("bitmaps.dat", std::move(fonts.bitmaps));
   set.AddToArchive("bitmaps.dat", mkdata::MakeHudSprites());
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     const std::string model = "graphics.dat/" + body.directory + "model.3ds";
     facts.animations["graphics.dat/" + body.directory + "model.pvf"] = {model, true};
     facts.textureDirectories[model] = "graphics.dat/bitmaps/skins/";
+    for (const mkdata::BodyModel::Solid& s : body.inside)
+      facts.probes.insides.push_back({model, "body", s.firstFace, s.lastFace, s.point});
     const bool woman = body.directory.find("female") != std::string::npos;
     set.AddToArchive("graphics.dat",
                      {{body.directory + "model.3ds", writers::Write3ds(body.scene)},
@@ -53,9 +57,13 @@ int main(int argc, char** argv) {
     for (char letter = 'a'; letter <= 'f'; ++letter) {
       const struct { const char* name; std::uint32_t shirt; } colours[] = {
           {"red", 0xB82020}, {"blue", 0x2040B8}, {"neut", 0x707870}};
-      for (const auto& c : colours)
-        set.AddToArchive("graphics.dat", {{body.directory + letter + c.name + ".jpg",
-                                           mkdata::Jpeg(mkdata::MakeBodySkin(c.shirt, skinSeed, woman))}});
+      for (const auto& c : colours) {
+        const std::string skin = body.directory + letter + c.name + ".jpg";
+        mkdata::Canvas canvas = mkdata::MakeBodySkin(c.shirt, skinSeed, woman);
+        if (letter == 'a')
+          mkdata::AddTexelProbes(facts.probes.texels, model, "body", body.mesh, canvas, "graphics.dat/" + skin, 12);
+        set.AddToArchive("graphics.dat", {{skin, mkdata::Jpeg(canvas)}});
+      }
       ++skinSeed;
     }
   }
@@ -73,9 +81,9 @@ int main(int argc, char** argv) {
   set.AddLoose(mkdata::MakeSplash());
   set.AddToArchive("menu.dat", mkdata::MakeMenuIcons());
   set.AddToArchive("menufx.dat", mkdata::MakeLogoModels());
-  set.AddLoose(mkdata::MakeProductBox());
+  set.AddLoose(mkdata::MakeProductBox(&facts.probes));
   set.AddToArchive("graphics.dat", mkdata::MakeMatchModels());
-  set.AddToArchive("graphics.dat", mkdata::MakeRifles());
+  set.AddToArchive("graphics.dat", mkdata::MakeRifles(&facts.probes));
   for (const char* gun : {"models/pumpgun/", "models/co2agun/", "models/co2bgun/"})
     facts.animations[std::string("graphics.dat/") + gun + "model.pvf"] = {std::string("graphics.dat/") + gun + "model.3ds", false};
   facts.textureDirectories["graphics.dat/models/splot.3ds"] = "./";
@@ -85,6 +93,9 @@ int main(int argc, char** argv) {
   for (mkdata::Arena& a : arenas) {
     facts.waypointPaths["graphics.dat/" + a.directory + "waypoint.dat"] = int(a.paths.size());
     facts.textureDirectories["graphics.dat/" + a.directory + "level.3ds"] = "bitmaps.dat/" + a.textureDirectory;
+    for (const mkdata::Arena::Solid& solid : a.solids)
+      facts.probes.insides.push_back(
+          {"graphics.dat/" + a.directory + "level.3ds", solid.object, solid.firstFace, solid.lastFace, solid.point});
     set.AddToArchive("graphics.dat", {{a.directory + "level.3ds", writers::Write3ds(a.scene)},
                                       {a.directory + "level.ldf", writers::EncodeLevelSettings(a.settings)},
                                       {a.directory + "waypoint.dat", writers::EncodeWaypoints(a.paths)}});

@@ -216,7 +216,8 @@ writers::Object3ds MeshBuilder::ToObject(const std::string& name) const {
   writers::Object3ds o;
   o.name = name;
   o.vertices = vertices_;
-  o.mapping = uv_;
+  o.mapping.reserve(uv_.size());
+  for (const auto& uv : uv_) o.mapping.push_back({uv[0], -uv[1]});
   o.faces = faces_;
   for (std::size_t f = 0; f < faces_.size(); ++f) {
     auto it = std::find_if(o.groups.begin(), o.groups.end(),

@@ -61,9 +61,14 @@ class MeshBuilder {
   int VertexCount() const { return int(vertices_.size()); }
   int FaceCount() const { return int(faces_.size()); }
   const std::vector<Float3>& Vertices() const { return vertices_; }
+  // Texture coordinates as meant: v counted from the picture's top row.
+  const std::vector<std::array<float, 2>>& MeantUv() const { return uv_; }
+  const std::vector<writers::Face3ds>& Faces() const { return faces_; }
   std::vector<Float3>& MutableVertices() { return vertices_; }
 
   // The object, with one material group per material in first-use order.
+  // The file's v runs up from the picture's bottom row, so it is written as
+  // -v (the reader takes -v back; repeating textures see the same texel).
   writers::Object3ds ToObject(const std::string& name) const;
 
  private:

@@ -200,7 +200,7 @@ std::vector<NamedFile> MakeLogoModels() {
   return out;
 }
 
-std::vector<NamedFile> MakeProductBox() {
+std::vector<NamedFile> MakeProductBox(Probes* probes) {
   Canvas cover(256, 256);
   cover.VerticalGradient(Hex(0x183058), Hex(0x080C18));
   DrawCentredText(cover, 128, 140, "Краскобой", TitleStyle(34));
@@ -208,6 +208,9 @@ std::vector<NamedFile> MakeProductBox() {
   cover.FillEllipse(196, 200, 30, 26, Hex(0x2050D0));
   MeshBuilder mb;  // a game box, 20 x 28 x 5
   mb.Box({-2.5f, -10, -14}, {2.5f, 10, 14}, "box");
+  const std::string model = "data/mnu/publish/package.3ds";
+  AddTexelProbes(probes->texels, model, "package", mb, cover, "data/mnu/publish/cover.jpg", 12);
+  probes->insides.push_back({model, "package", 0, mb.FaceCount(), {0, 0, 0}});
   return {{"data/mnu/publish/package.3ds", OneObject(mb, "package", {Material("box", 0xFFFFFF, "cover.jpg")})},
           {"data/mnu/publish/cover.jpg", Jpeg(cover)}};
 }
@@ -260,7 +263,7 @@ std::vector<NamedFile> MakeSplatPlane() {
   return {{"bitmaps/bullets/plane.3ds", OneObject(mb, "plane", {Material("splat", 0xFFFFFF)})}};
 }
 
-std::vector<NamedFile> MakeRifles() {
+std::vector<NamedFile> MakeRifles(Probes* probes) {
   struct Kind {
     const char* dir;
     int frames;
@@ -303,6 +306,8 @@ std::vector<NamedFile> MakeRifles() {
     Canvas skin = MakeSurface(Surface::Metal, 60 + std::uint32_t(k), 128);
     skin.FillRect(0, 0, 128, 64, Hex(kind.colour));
     skin.Grain(70 + std::uint32_t(k), 8, 0.15f, 3);
+    AddTexelProbes(probes->texels, std::string("graphics.dat/") + kind.dir + "model.3ds", "rifle", mb, skin,
+                   std::string("graphics.dat/") + kind.dir + "skin1.jpg", 12);
     out.push_back({std::string(kind.dir) + "skin1.jpg", Jpeg(skin)});
   }
   return out;

@@ -3,15 +3,18 @@
 #pragma once
 #include <vector>
 
+#include "tools/mkdata/probes.h"
 #include "tools/mkdata/sounds.h"
 
 namespace mkdata {
 
 std::vector<NamedFile> MakeMenuIcons();   // menu.dat: 3dicons/*.3ds, gameicon/*.3ds and their metal.jpg
 std::vector<NamedFile> MakeLogoModels();  // menufx.dat: ks3dlogo/3dlogo.3ds, orvalogo/orvanthe.3ds
-std::vector<NamedFile> MakeProductBox();  // data/mnu/publish/package.3ds and its cover
+// data/mnu/publish/package.3ds and its cover; probes of the cover's faces and the box.
+std::vector<NamedFile> MakeProductBox(Probes* probes);
 std::vector<NamedFile> MakeMatchModels(); // graphics.dat: models/splot.3ds, flag00.3ds, flag.pvf, red.JPG, blue.JPG
 std::vector<NamedFile> MakeSplatPlane();  // bitmaps.dat: bitmaps/bullets/plane.3ds
-std::vector<NamedFile> MakeRifles();      // graphics.dat: models/{pumpgun,co2agun,co2bgun}/...
+// graphics.dat: models/{pumpgun,co2agun,co2bgun}/..., with probes of their skins.
+std::vector<NamedFile> MakeRifles(Probes* probes);
 
 }  // namespace mkdata

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "platform/lstream.h"
 #include "platform/image.h"
 #include "platform/wav_file.h"
+#include "tools/mkdata/bodies.h"
+#include "tools/mkdata/fonts.h"
 #include "tools/mkdata/pack.h"
 
 namespace mkdata {
@@ -163,7 +168,9 @@ bool CheckOne(const std::string& path, const CheckFacts& facts) {
   return true;
 }
 
-// Makes the font as the program does and checks it came out ready.
+// Makes the font as the program does: it must come out ready, cut each
+// glyph where the kit drew it, and print every glyph as the strip shows it
+// (a glyph too many or too few in the cut shifts every later one).
 bool CheckFont(const FontFact& font) {
   std::unique_ptr<Font> made(
       font.alpha.empty()
@@ -171,6 +178,187 @@ bool CheckFont(const FontFact& font) {
           : Font::FontWithAlpha(font.picture.c_str(), font.alpha.c_str(), font.glyphs.c_str(),
                                 font.spaceWidth, font.spacing));
   if (made->NotReady() != 0) return Fail(font.picture, "does not make a usable font with its glyph list");
+  // The strip as the font saw it.
+  Image strip, alpha;
+  if (strip.Load(font.picture.c_str()) != 1 || !strip.IsOk()) return Fail(font.picture, "does not load");
+  if (!font.alpha.empty()) {
+    if (alpha.Load(font.alpha.c_str()) != 1 || !MergeAlpha(&strip, &alpha)) return Fail(font.alpha, "does not load");
+  } else {
+    strip.ConvertTo(IMG_ARGB8888);
+  }
+  const GlyphCells runs = CutRuns(strip, font.glyphs);
+  if (!font.cells.empty() && !RunsInCells(runs, font.cells))
+    return Fail(font.picture, "cuts its glyphs elsewhere than they were drawn");
+  if (runs.size() != font.glyphs.size()) return Fail(font.picture, "cuts into another number of glyphs");
+  // Print the glyph list, a column apart, and compare each glyph with its run.
+  made->spacing = 1;
+  int width = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) width += runs[i][1] - runs[i][0] + 1;
+  // Printing blends the atlas (4 bits a channel) over black: each printed
+  // pixel is the strip's colour times its alpha.
+  Image print(width, strip.height, IMG_ARGB4444);
+  if (!print.IsOk() || made->PrintToImage(&print, 0, 0, font.glyphs.c_str()) != 1)
+    return Fail(font.picture, "does not print its glyph list");
+  // Offsets of each printed glyph (widths as cut, a column apart).
+  std::vector<int> at(runs.size());
+  for (std::size_t i = 0, x = 0; i < runs.size(); x += std::size_t(runs[i][1] - runs[i][0] + 1), ++i) at[i] = int(x);
+  // How far printed glyph i is from strip run j, stretched to its width;
+  // levels in 4-bit steps as the atlas keeps them.
+  auto distance = [&](std::size_t i, std::size_t j) {
+    const int w = runs[i][1] - runs[i][0], wj = runs[j][1] - runs[j][0];
+    double diff = 0;
+    for (int row = 0; row < strip.height; ++row)
+      for (int c = 0; c < w; ++c) {
+        const std::uint8_t* a = strip.pixels + std::ptrdiff_t(row) * strip.pitch + 4 * (runs[j][0] + c * wj / w);
+        const std::uint8_t* b = print.pixels + std::ptrdiff_t(row) * print.pitch + 2 * (at[i] + c);
+        const unsigned word = unsigned(b[0]) | unsigned(b[1]) << 8;
+        for (int ch = 0; ch < 3; ++ch)
+          diff += std::fabs(double(a[ch] >> 4) * double(a[3] >> 4) / 15.0 - double((word >> (4 * ch)) & 15)) / 15.0;
+      }
+    return diff / (3.0 * w * strip.height);
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(font.glyphs[i]);
+    if (made->glyphs[byte].width != runs[i][1] - runs[i][0])
+      return Fail(font.picture, "gives a glyph another width than its run");
+    // Each printed glyph looks like its own run, not clearly more like a
+    // neighbour's (some neighbours, such as H and I, look much alike).
+    const double own = distance(i, i);
+    const double before = i > 0 ? distance(i, i - 1) : 1.0, after = i + 1 < runs.size() ? distance(i, i + 1) : 1.0;
+    constexpr double kClearly = 0.03;
+    if (own > 0.35 || before + kClearly < own || after + kClearly < own) {
+      std::fprintf(stderr, "mkdata: glyph %zu (byte 0x%02X) prints unlike its strip (%.3f; %.3f before, %.3f after)\n",
+                   i, byte, own, before, after);
+      return Fail(font.picture, "prints a glyph other than the one drawn");
+    }
+  }
+  return true;
+}
+
+// Mean colour of the 7 x 7 texels around texture coordinates (u, v), as a
+// repeating texture wraps.
+Rgba TexelMean(const Image& texture, float u, float v) {
+  const int w = texture.width, h = texture.height;
+  const int cx = int(std::floor((u - std::floor(u)) * float(w)));
+  const int cy = int(std::floor((v - std::floor(v)) * float(h)));
+  Rgba sum{0, 0, 0, 0};
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const std::uint8_t* p =
+          texture.pixels + std::ptrdiff_t(((cy + dy) % h + h) % h) * texture.pitch + 3 * (((cx + dx) % w + w) % w);
+      sum.r += float(p[2]) / 255, sum.g += float(p[1]) / 255, sum.b += float(p[0]) / 255;
+    }
+  return {sum.r / 49, sum.g / 49, sum.b / 49, 1};
+}
+
+MeshNode* ObjectNamed(const Model3DS& model, const std::string& name) {
+  for (std::int32_t n = 0; n < model.MeshObjectCount(); ++n) {
+    MeshNode* node = model.MeshObjectAt(n);
+    if (node != nullptr && node->mesh != nullptr && node->name.Get() != nullptr && name == node->name.Get())
+      return node;
+  }
+  return nullptr;
+}
+
+// Every probed face, through the reader's texture coordinates and the
+// picture as stored, shows the colour the kit painted for it.
+bool CheckTexels(const std::vector<TexelProbe>& probes, const CheckFacts& facts) {
+  constexpr float kTolerance = 0.12f;  // JPEG keeps a flat area's mean this close
+  std::map<std::string, std::vector<const TexelProbe*>> byModel;
+  for (const TexelProbe& p : probes) byModel[p.model].push_back(&p);
+  for (const auto& [path, list] : byModel) {
+    Model3DS model(path.c_str(), TextureDirectory(path, facts).c_str());
+    std::map<std::string, Image> textures;
+    for (const TexelProbe* p : list) {
+      MeshNode* node = ObjectNamed(model, p->object);
+      if (node == nullptr || p->face >= node->mesh->faceCount) return Fail(path, "lacks a probed face");
+      Image& texture = textures[p->texture];
+      if (texture.width == 0) {
+        if (texture.Load(p->texture.c_str()) != 1) return Fail(p->texture, "does not load");
+        texture.ConvertTo(IMG_RGB888);
+      }
+      const Face& face = node->mesh->faces[p->face];
+      float u = 0, v = 0;
+      for (int k = 0; k < face.count; ++k) u += face.uv0[k].u, v += face.uv0[k].v;
+      const Rgba seen = TexelMean(texture, u / float(face.count), v / float(face.count));
+      if (std::fabs(seen.r - p->colour.r) > kTolerance || std::fabs(seen.g - p->colour.g) > kTolerance ||
+          std::fabs(seen.b - p->colour.b) > kTolerance) {
+        std::fprintf(stderr, "mkdata: face %d of %s shows (%.2f %.2f %.2f) of %s, painted (%.2f %.2f %.2f)\n",
+                     p->face, p->object.c_str(), seen.r, seen.g, seen.b, p->texture.c_str(), p->colour.r,
+                     p->colour.g, p->colour.b);
+        return Fail(path, "shows its texture elsewhere than it was painted for it");
+      }
+    }
+    model.Clear();
+  }
+  return true;
+}
+
+// Distance along the ray to the triangle, either side, or -1.
+float RayTriangle(const Vec3& start, const Vec3& dir, const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 e1 = b - a, e2 = c - a;
+  Vec3 p;
+  Cross(p, dir, e2);
+  const float det = Dot(e1, p);
+  if (std::fabs(det) < 1e-9f) return -1;
+  const Vec3 s = start - a;
+  const float u = Dot(s, p) / det;
+  if (u < 0 || u > 1) return -1;
+  Vec3 q;
+  Cross(q, s, e1);
+  const float v = Dot(dir, q) / det;
+  if (v < 0 || u + v > 1) return -1;
+  const float t = Dot(e2, q) / det;
+  return t > 0 ? t : -1;
+}
+
+// From a point inside a closed solid, rays in fourteen directions each first
+// meet one of the solid's faces from behind: its faces look outward.
+bool CheckInside(const InsideProbe& probe, const CheckFacts& facts) {
+  Model3DS model(probe.model.c_str(), TextureDirectory(probe.model, facts).c_str());
+  std::vector<const Face*> faces;
+  if (MeshNode* node = ObjectNamed(model, probe.object))
+    for (std::int32_t f = probe.firstFace; f < probe.lastFace && f < node->mesh->faceCount; ++f)
+      faces.push_back(&node->mesh->faces[f]);
+  const writers::Point3 e = ToEngine(probe.point);
+  const Vec3 start(e.x, e.y, e.z);
+  bool ok = !faces.empty();
+  for (int d = 0; ok && d < 26; ++d) {
+    const int dx = d % 3 - 1, dy = d / 3 % 3 - 1, dz = d / 9 - 1;
+    const int axes = (dx != 0) + (dy != 0) + (dz != 0);
+    if (axes != 1 && axes != 3) continue;  // six axes and eight corners
+    Vec3 dir{float(dx), float(dy), float(dz)};
+    dir = dir * (1.0f / Length(dir));
+    // The nearest hits; of faces lying in one plane there (a wall against a
+    // block) one seen from behind is enough.
+    float best = 1e30f;
+    bool behind = true;
+    for (const Face* face : faces) {
+      if (face->count < 3) continue;
+      for (int k = 1; k + 1 < face->count; ++k) {
+        const float t = RayTriangle(start, dir, face->vertices[0]->position, face->vertices[k]->position,
+                                    face->vertices[k + 1]->position);
+        if (t <= 0) continue;
+        const bool fromBehind = Dot(dir, face->normal) > 0;
+        if (t < best - 0.01f) {
+          best = t;
+          behind = fromBehind;
+        } else if (t < best + 0.01f) {
+          behind = behind || fromBehind;
+        }
+      }
+    }
+    if (!behind) {
+      ok = false;
+    }
+  }
+  model.Clear();
+  if (!ok) {
+    std::fprintf(stderr, "mkdata: the solid of %s around (%.1f, %.1f, %.1f) shows a face inward\n",
+                 probe.object.c_str(), probe.point[0], probe.point[1],
+                 probe.point[2]);
+    return Fail(probe.model, "has a closed solid with a face turned inward");
+  }
   return true;
 }
 
@@ -188,6 +376,8 @@ bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& 
     for (const NamedFile& f : files) ok = ok && CheckOne(archive + "/" + f.path, facts);
   for (const NamedFile& f : set.loose) ok = ok && CheckOne(f.path, facts);
   for (const FontFact& font : facts.fonts) ok = ok && CheckFont(font);
+  ok = ok && CheckTexels(facts.probes.texels, facts);
+  for (const InsideProbe& probe : facts.probes.insides) ok = ok && CheckInside(probe, facts);
   if (chdir(old) != 0) std::perror("mkdata: chdir back");
   return ok;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tools/mkdata/data_set.h"
+#include "tools/mkdata/glyph_strips.h"
+#include "tools/mkdata/probes.h"
 
 namespace mkdata {
 
@@ -14,6 +16,7 @@ namespace mkdata {
 struct FontFact {
   std::string picture, alpha, glyphs;
   int spaceWidth = 8, spacing = 0;
+  GlyphCells cells;  // where the kit drew each glyph in the strip
 };
 
 // A vertex animation and the model whose first mesh object it moves.
@@ -32,13 +35,17 @@ struct CheckFacts {
   std::map<std::string, int> waypointPaths;
   // The resource index's counts.
   int levels = 0, models = 0;
+  // Texels faces must show and points inside closed solids.
+  Probes probes;
 };
 
 // Runs inside outDir (where the program finds its files): every archive entry
 // and loose file reads back as written through lstream, every picture
 // decodes, every sound loads as a WAV, every 3DS model loads with a mesh
 // object and its textures, every vertex animation loads with its mesh's
-// vertex count, and every font is made as the program makes it; the resource index lists the levels and models, whose
+// vertex count, and every font is made as the program makes it, with each
+// glyph cut where it was drawn and printed as drawn; probed faces show the
+// texels painted for them and closed solids face outward; the resource index lists the levels and models, whose
 // files all open, every level.ldf reads whole and every waypoint.dat keeps
 // all its paths. False with a message on standard error naming the file.
 bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& facts);

@@ -1,0 +1,182 @@
+// preview OUTDIR [DATADIR]: draws the data set through the renderer module
+// into contact sheets OUTDIR/arenas.png, bodies.png, models.png and
+// fonts.png. Without DATADIR the data kit first makes the data set in
+// OUTDIR/data. Runs headless when no display is set.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/font.h"
+#include "engine/mesh.h"
+#include "engine/model3ds/model_3ds.h"
+#include "engine/render_driver.h"
+#include "engine/scene/mesh_node.h"
+#include "engine/texture.h"
+#include "game/level/level_map.h"
+#include "game/level/resource_index.h"
+#include "game/media/pvf.h"
+#include "host/module.h"
+#include "tools/mkdata/fonts.h"
+#include "tools/mkdata/props.h"
+#include "tools/preview/contact_sheet.h"
+#include "tools/preview/stage.h"
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+  char buf[PATH_MAX];
+  return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : path;
+}
+
+// Runs the data kit beside this program into dir.
+bool MakeDataSet(const std::string& dir) {
+  const std::string mkdata = host::ProgramDirectory() + "/mkdata";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(mkdata.c_str(), mkdata.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Arenas(preview::Stage& stage, const ResourceIndex& index, const std::string& out) {
+  preview::ContactSheet sheet(4, 2);
+  for (int i = 0; i < index.LevelCount(); ++i) {
+    ResourceLevelRecord level;
+    index.LevelRecord(&level, i);
+    const std::string dir = std::string("graphics.dat/") + level.directory;
+    Map map;
+    map.LoadSettings((dir + "level.ldf").c_str());
+    Model3DS model((dir + "level.3ds").c_str(), (std::string("bitmaps.dat/") + level.textureDirectory).c_str());
+    // Two team spawn points and two of the free-for-all ones, looking across the arena.
+    for (const Vec3& spawn : {map.teamSpawns[0], map.teamSpawns[4], map.ffaSpawns[0], map.ffaSpawns[3]}) {
+      const Vec3 eye = spawn + Vec3(0, 30, 0);
+      stage.Draw(model, eye, Vec3(0, eye.y - 10, 0), 4000, 0.45f, sheet);
+    }
+    model.Clear();
+  }
+  sheet.Save(out + "/arenas.png");
+}
+
+void Bodies(preview::Stage& stage, const ResourceIndex& index, const std::string& out) {
+  preview::ContactSheet sheet(4, 2);
+  for (int i = 0; i < index.ModelCount(); ++i) {
+    ResourceModelRecord record;
+    index.ModelRecord(&record, i);
+    const std::string dir = std::string("graphics.dat/") + record.directory;
+    Model3DS model((dir + "model.3ds").c_str(), dir.c_str());
+    MeshNode* body = model.MeshObjectAt(0);
+    PvfModel frames;
+    if (body == nullptr || body->mesh == nullptr || LoadPVF(&frames, (dir + "model.pvf").c_str(), nullptr) != 1) {
+      std::fprintf(stderr, "preview: %s does not load with its animation\n", dir.c_str());
+      model.Clear();
+      continue;
+    }
+    body->mesh->Weld(0.0001f);  // as the match welds bodies before animating them
+    std::unique_ptr<Texture> skin(Texture::FromFile((dir + "ared.jpg").c_str(), IMG_RGB565, kTexBilinear));
+    model.materials.ForEach([&](Material* m) { m->texture = skin.get(); });
+    // Standing, walking, running and thrown back by a hit.
+    for (int f : {40, 62, 110, 160}) {
+      const Vec3* at = frames.Frame(f);
+      if (at == nullptr || frames.vertexCount != body->mesh->vertexCount) break;
+      for (std::int32_t v = 0; v < body->mesh->vertexCount; ++v) body->mesh->vertices[v].position = at[v];
+      body->mesh->ComputeNormals();
+      body->UpdateBounds();
+      skin->Upload(stage.Device());
+      stage.Draw(model, Vec3(-30, 8, -27), Vec3(0, 0, 0), 500, 0.6f, sheet);
+    }
+    model.materials.ForEach([](Material* m) { m->texture = nullptr; });
+    model.Clear();
+  }
+  sheet.Save(out + "/bodies.png");
+}
+
+void Models(preview::Stage& stage, const std::string& out) {
+  preview::ContactSheet sheet(4, 2);
+  std::vector<std::string> paths = {"data/mnu/publish/package.3ds"};
+  mkdata::Probes unused;
+  for (const mkdata::NamedFile& f : mkdata::MakeRifles(&unused))
+    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("graphics.dat/" + f.path);
+  for (const mkdata::NamedFile& f : mkdata::MakeMenuIcons())
+    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("menu.dat/" + f.path);
+  for (const mkdata::NamedFile& f : mkdata::MakeLogoModels())
+    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("menufx.dat/" + f.path);
+  for (const std::string& path : paths) {
+    Model3DS model(path.c_str(), path.substr(0, path.rfind('/') + 1).c_str());
+    stage.DrawFramed(model, 0.6f, sheet);
+    model.Clear();
+  }
+  sheet.Save(out + "/models.png");
+}
+
+void Fonts(preview::Stage& stage, const std::string& out) {
+  preview::ContactSheet sheet(1, 1);
+  std::vector<std::unique_ptr<Font>> fonts;
+  std::vector<Font*> shown;
+  std::vector<std::string> texts;
+  for (const mkdata::FontFact& f : mkdata::FontFacts()) {
+    fonts.emplace_back(f.alpha.empty()
+                           ? new Font(f.picture.c_str(), f.glyphs.c_str(), f.spaceWidth, f.spacing)
+                           : Font::FontWithAlpha(f.picture.c_str(), f.alpha.c_str(), f.glyphs.c_str(), f.spaceWidth,
+                                                 f.spacing));
+    shown.push_back(fonts.back().get());
+    texts.push_back(f.glyphs);
+    if (shown.size() == 3) {  // three fonts a frame
+      stage.Print(shown, texts, sheet);
+      shown.clear();
+      texts.clear();
+    }
+  }
+  if (!shown.empty()) stage.Print(shown, texts, sheet);
+  sheet.Save(out + "/fonts.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: preview OUTDIR [DATADIR]\n");
+    return 2;
+  }
+  mkdir(argv[1], 0755);
+  const std::string out = Absolute(argv[1]);
+  std::string data = argc == 3 ? argv[2] : out + "/data";
+  if (argc == 2 && !MakeDataSet(data)) {
+    std::fprintf(stderr, "preview: the data kit failed\n");
+    return 1;
+  }
+  data = Absolute(data);
+  if (chdir(data.c_str()) != 0) {
+    std::fprintf(stderr, "preview: cannot enter %s\n", data.c_str());
+    return 1;
+  }
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  RenderDriver driver("renderer-gl.so");
+  RenderDevice* device = driver.IsOk() ? driver.Device() : nullptr;
+  if (device == nullptr || !device->Open(640, 480)) {
+    std::fprintf(stderr, "preview: the renderer module does not open a device\n");
+    return 1;
+  }
+  ResourceIndex index;
+  if (index.Load("resource.dat", nullptr) != 1) {
+    std::fprintf(stderr, "preview: %s has no resource index\n", data.c_str());
+    return 1;
+  }
+  preview::Stage stage(device);
+  Arenas(stage, index, out);
+  Bodies(stage, index, out);
+  Models(stage, out);
+  Fonts(stage, out);
+  device->Close();
+  std::printf("preview: sheets in %s\n", out.c_str());
+  return 0;
+}
