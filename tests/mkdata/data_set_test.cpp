@@ -167,7 +167,20 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
   mkdata::CheckFacts facts;
   facts.fonts = mkdata::FontFacts();
+  for (mkdata::FontFact& f : facts.fonts) {
+    f.cells = fonts.cells[f.picture];
+    EXPECT_EQ(f.cells.size(), f.glyphs.size()) << f.picture;
+  }
   EXPECT_TRUE(mkdata::SelfCheck(set, dir.string(), facts));
+  // A cut that finds its glyphs a cell later than they were drawn (one run
+  // too many before them) is caught.
+  mkdata::FontFact shifted = facts.fonts[4];  // the JPEG-stored normal font
+  shifted.cells.insert(shifted.cells.begin(), {0, 1});
+  shifted.cells.pop_back();
+  facts.fonts = {shifted};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mkdata::SelfCheck(set, dir.string(), facts));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("elsewhere"), std::string::npos);
   facts.fonts = {{"data/game/bigfont2.tga", "", mkdata::BigFontGlyphs() + "X", 8, 0, {}}};  // one glyph too many
   testing::internal::CaptureStderr();
   EXPECT_FALSE(mkdata::SelfCheck(set, dir.string(), facts));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/font.h"
+#include "platform/merge_alpha.h"
 #include "engine/font_strip.h"
 #include "host/text1251.h"
 #include "platform/codecs/jpeg.h"

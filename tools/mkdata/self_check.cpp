@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "platform/merge_alpha.h"
 #include "engine/mesh.h"
 #include "engine/ray.h"
 #include "engine/model3ds/model_3ds.h"

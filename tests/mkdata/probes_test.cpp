@@ -1,0 +1,68 @@
+// The self-check's probes of models: texels a face must show and closed
+// solids facing outward, each caught on a small model written both ways.
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+#include "tools/mkdata/data_set.h"
+#include "tools/mkdata/mesh_builder.h"
+#include "tools/mkdata/pack.h"
+#include "tools/mkdata/pictures.h"
+#include "tools/mkdata/probes.h"
+#include "tools/mkdata/self_check.h"
+
+namespace {
+
+// Writes the model (and its picture) into a fresh directory and runs the
+// self-check there with the given probes.
+bool Check(const writers::Object3ds& object, const mkdata::Canvas& picture, const mkdata::Probes& probes) {
+  ScratchDir dir;
+  writers::Scene3ds scene;
+  scene.materials.push_back(mkdata::Material("m", 0xFFFFFF, "t.jpg"));
+  scene.objects.push_back(object);
+  mkdata::DataSet set;
+  set.AddLoose({{"m.3ds", writers::Write3ds(scene)}, {"t.jpg", mkdata::Jpeg(picture, 95)}});
+  mkdata::CheckFacts facts;
+  facts.probes = probes;
+  testing::internal::CaptureStderr();
+  const bool ok = mkdata::WriteLoose(set, dir.Path()) && mkdata::SelfCheck(set, dir.Path(), facts);
+  testing::internal::GetCapturedStderr();
+  return ok;
+}
+
+// Red above, blue below.
+mkdata::Canvas TwoColours() {
+  mkdata::Canvas c(64, 64, mkdata::Hex(0x2030C0));
+  c.FillRect(0, 0, 64, 32, mkdata::Hex(0xC03020));
+  return c;
+}
+
+}  // namespace
+
+TEST(DataKitProbes, AFaceMustShowTheTexelPaintedForIt) {
+  mkdata::MeshBuilder mb;
+  mb.Quad({0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, "m");  // v 0 at the top edge
+  const mkdata::Canvas picture = TwoColours();
+  mkdata::Probes probes;
+  mkdata::AddTexelProbes(probes.texels, "m.3ds", "quad", mb, picture, "t.jpg");
+  ASSERT_EQ(probes.texels.size(), 2u);  // both triangles lie in one colour each
+  EXPECT_TRUE(Check(mb.ToObject("quad"), picture, probes));
+  // The same model with v written as meant instead of as the file counts it
+  // shows each triangle the other colour.
+  writers::Object3ds flipped = mb.ToObject("quad");
+  for (auto& uv : flipped.mapping) uv[1] = -uv[1];
+  EXPECT_FALSE(Check(flipped, picture, probes));
+}
+
+TEST(DataKitProbes, AClosedSolidMustFaceOutward) {
+  const struct {
+    bool inward;
+    bool passes;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    mkdata::MeshBuilder mb;
+    mb.Box({-5, -5, -5}, {5, 5, 5}, "m", 0, c.inward);
+    mkdata::Probes probes;
+    probes.insides.push_back({"m.3ds", "box", 0, mb.FaceCount(), {1, 2, 0}});
+    EXPECT_EQ(Check(mb.ToObject("box"), TwoColours(), probes), c.passes) << "inward " << c.inward;
+  }
+}
