@@ -7,7 +7,7 @@ root=$(pwd)
 tools/deps/install.sh tools/deps/packages.txt
 # Its own build folder, without tests: playing needs none of the test packages.
 cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARKSPLAT_TESTS=OFF >/dev/null
-ninja -C build/play -j "$(nproc)" marksplat mkdata
+ninja -C build/play -j "$(nproc)" marksplat renderer-gl mkdata
 # The program works in its working directory: data, records, log, screenshots.
 mkdir -p gamedata
 stamp=gamedata/.mkdata-stamp
