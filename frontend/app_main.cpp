@@ -30,6 +30,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/system_info.h"
+#include "winobj/splash.h"
 #include "winobj/wobject_app.h"
 
 namespace {
@@ -127,11 +128,18 @@ bool LoadMenuFont(const MenuFontSpec& spec, Font*& font, RenderDevice* device) {
   return font->atlas != nullptr && font->atlas->Upload(device) != 0;
 }
 
-// The splash pictures: both must load and be usable.
-bool SplashPicturesUsable() {
+// The splash from its colour picture and alpha mask, shown; null when it is
+// not usable. The splash keeps its own copy of the picture.
+WObjectSplash* ShowSplash() {
   auto colour = std::make_unique<Image>(kSplashColour);
   auto alpha = std::make_unique<Image>(kSplashAlpha);
-  return colour->IsOk() && colour->valid && alpha->IsOk() && alpha->valid;
+  auto* splash = new (std::nothrow) WObjectSplash(colour.get(), alpha.get());
+  if (splash == nullptr || !splash->IsOK()) {
+    delete splash;
+    return nullptr;
+  }
+  splash->Show();
+  return splash;
 }
 
 }  // namespace
@@ -151,7 +159,8 @@ int AppMain(SystemInfo* info) {
     return app.EndEarly();
   }
 
-  if (!SplashPicturesUsable()) {
+  WObjectSplash* splash = ShowSplash();
+  if (splash == nullptr) {
     ErrorBox(W1251("Данные отсутствуют\nПожалуйста переустановите."));
     return app.EndEarly();
   }
@@ -160,6 +169,7 @@ int AppMain(SystemInfo* info) {
   MenuSoundBank* testBank = new (std::nothrow) MenuSoundBank;
   if (testBank == nullptr) {
     ErrorBox(W1251("Недостаточно памяти для загрузки звука."));
+    delete splash;
     return app.EndEarly();
   }
   delete testBank;
@@ -173,6 +183,8 @@ int AppMain(SystemInfo* info) {
   for (const char* animation : kPlayerAnimations) app.pvf->FindOrLoad(animation, g_log);
 
   WaitSeconds(kStartWaitSeconds);
+  splash->Hide();
+  delete splash;
 
   for (const char* module : kRendererModules) {
     app.driver = new (std::nothrow) RenderDriver(module);
