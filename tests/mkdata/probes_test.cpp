@@ -1,8 +1,11 @@
-// The self-check's probes of models: texels a face must show and closed
-// solids facing outward, each caught on a small model written both ways.
+// The self-check's probes of models (texels a face must show, closed solids
+// facing outward, each caught on a small model written both ways) and the
+// letters of the program's own texts.
 #include <gtest/gtest.h>
 
+#include "game/records/builtin_catalogues.h"
 #include "tests/support/scratch_dir.h"
+#include "tools/mkdata/fonts.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/mesh_builder.h"
 #include "tools/mkdata/pack.h"
@@ -65,4 +68,28 @@ TEST(DataKitProbes, AClosedSolidMustFaceOutward) {
     probes.insides.push_back({"m.3ds", "box", 0, mb.FaceCount(), {1, 2, 0}});
     EXPECT_EQ(Check(mb.ToObject("box"), TwoColours(), probes), c.passes) << "inward " << c.inward;
   }
+}
+
+// Every text of the built-in catalogues prints with the menu screens' font:
+// no letter it lacks (such as ё, written е).
+TEST(DataKitFonts, TheCataloguesUseOnlyLettersTheMenuFontHas) {
+  const std::string glyphs = mkdata::MenuFont2Glyphs() + " \n";
+  std::vector<const char*> texts;
+  for (int i = 0; i < kBuiltInPlayerCount; ++i) {
+    const BuiltInPlayer& p = BuiltInPlayers()[i];
+    texts.insert(texts.end(), {p.nickname, p.name, p.height, p.style, p.motto, p.description});
+  }
+  for (int i = 0; i < kBuiltInWeaponCount; ++i) {
+    const BuiltInWeapon& w = BuiltInWeapons()[i];
+    texts.insert(texts.end(), {w.name, w.type, w.barrel, w.tank, w.action, w.accuracy, w.rate, w.range});
+  }
+  for (int i = 0; i < kBuiltInArenaCount; ++i) {
+    const BuiltInArena& a = BuiltInArenas()[i];
+    texts.insert(texts.end(), {a.name, a.size, a.shortDescription, a.longDescription});
+  }
+  for (int level = 0; level < 3; ++level) texts.push_back(SkillWord(level));
+  for (const char* text : texts)
+    for (const char* c = text; c != nullptr && *c != 0; ++c)
+      EXPECT_NE(glyphs.find(*c), std::string::npos)
+          << "byte 0x" << std::hex << int(static_cast<unsigned char>(*c)) << " in \"" << text << "\"";
 }
