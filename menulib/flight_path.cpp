@@ -10,6 +10,7 @@ namespace {
 // The shaping points sit this far left of the start and end.
 constexpr float kShapeDx = 400.0f;
 constexpr float kShapeDy = 100.0f;
+constexpr float kPathEndDepth = 0.8f;
 }  // namespace
 
 void FlightPath::StartPath(std::int32_t delayMs, const Vec3* from, const Vec3* to) {
@@ -21,6 +22,14 @@ void FlightPath::StartPath(std::int32_t delayMs, const Vec3* from, const Vec3* t
   path[0] = Vec3(from->x - kShapeDx, from->y - kShapeDy, from->z);
   path[3] = Vec3(to->x - kShapeDx, to->y, to->z);
   moving = 1;
+}
+
+void FlightPath::StartMove(std::int32_t delayMs, float startSize_, float endSize_,
+                           const Vec3& from, std::int32_t x, std::int32_t y) {
+  endSize = endSize_;
+  startSize = startSize_;
+  const Vec3 to(static_cast<float>(x), static_cast<float>(y), kPathEndDepth);
+  StartPath(delayMs, &from, &to);
 }
 
 void FlightPath::StartClock(std::int32_t delayMs) {

@@ -25,6 +25,10 @@ struct FlightPath {
   // progress = 0, the path from `from` to `to` starting delayMs from now, with
   // the shaping points 400 pixels to the left (and the start 100 higher).
   void StartPath(std::int32_t delayMs, const Vec3* from, const Vec3* to);
+  // Sets the sizes and starts a path from `from` to the screen point (x, y)
+  // (depth 0.8): how screens start their icons and pictures.
+  void StartMove(std::int32_t delayMs, float startSize_, float endSize_, const Vec3& from,
+                 std::int32_t x, std::int32_t y);
   // Starts the exit flight delayMs from now.
   void StartClock(std::int32_t delayMs);
 

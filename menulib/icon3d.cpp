@@ -23,7 +23,6 @@ constexpr float kWeldStep = 0.0001f;
 constexpr float kIconDistance = 400.0f;
 constexpr float kIconStartSize = 2.0f;
 constexpr Vec3 kIconPathStart{-150.0f, 280.0f, 0.1f};
-constexpr float kIconPathEndZ = 0.8f;
 
 // The chrome look: opaque, smooth, white, the environment modulating the map.
 void MakeChrome(Material* material, Texture* environment) {
@@ -129,8 +128,5 @@ MeshNode* Icon3D::GetMeshObject() const {
 void StartIconMove(std::int32_t delayMs, float endSize, Icon3D* icon, std::int32_t x,
                    std::int32_t y) {
   if (icon == nullptr) return;
-  icon->endSize = endSize;
-  icon->startSize = kIconStartSize;
-  const Vec3 to(static_cast<float>(x), static_cast<float>(y), kIconPathEndZ);
-  icon->StartPath(delayMs, &kIconPathStart, &to);
+  icon->StartMove(delayMs, kIconStartSize, endSize, kIconPathStart, x, y);
 }
