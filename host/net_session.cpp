@@ -119,6 +119,7 @@ struct NetSession::Impl {
   int port = 0;
   NetSessionDesc desc{};
   std::uint32_t ownId = 0;
+  std::uint32_t hostPlayerId = 0;  // a member: the host's player
   bool ownCreated = false;
   std::uint32_t ownFlags = 0;
   char ownName[kNetNameSize] = {};
@@ -279,6 +280,7 @@ void NetSession::Impl::Handle(const ENetEvent& ev) {
         // The host is gone: so is every other player of the session.
         server = nullptr;
         joined = false;
+        hostPlayerId = 0;
         for (const Member& o : others) PushSystem(kNetSysDestroyPlayer, o.id);
         others.clear();
       }
@@ -294,7 +296,7 @@ void NetSession::Impl::HandleControl(ENetPeer* peer, const NetControlRecord& c) 
     if (!m) return;
     if (c.kind == kControlPlayerCreated && !m->created) {
       m->created = true;
-      m->flags = c.flags;
+      m->flags = c.flags & ~kNetPlayerServer;  // only the host's own player carries it
       CopyNetName(m->name, sizeof m->name, c.name);
       const Member copy = *m;
       PushSystem(kNetSysCreatePlayer, copy.id);
@@ -324,6 +326,7 @@ void NetSession::Impl::HandleControl(ENetPeer* peer, const NetControlRecord& c) 
       o.flags = c.flags;
       CopyNetName(o.name, sizeof o.name, c.name);
       others.push_back(o);
+      if (c.flags & kNetPlayerServer) hostPlayerId = c.id;
       if (c.kind == kControlPlayerCreated) PushSystem(kNetSysCreatePlayer, c.id);
       return;
     }
@@ -331,6 +334,7 @@ void NetSession::Impl::HandleControl(ENetPeer* peer, const NetControlRecord& c) 
       auto it = std::find_if(others.begin(), others.end(), [&](const Member& o) { return o.id == c.id; });
       if (it == others.end()) return;
       others.erase(it);
+      if (c.id == hostPlayerId) hostPlayerId = 0;
       PushSystem(kNetSysDestroyPlayer, c.id);
       return;
     }
@@ -428,6 +432,7 @@ void NetSession::Impl::Reset() {
   server = nullptr;
   port = 0;
   ownId = 0;
+  hostPlayerId = 0;
   ownFlags = 0;
   ownName[0] = '\0';
   members.clear();
@@ -585,9 +590,9 @@ std::uint32_t NetSession::CreatePlayer(const char* name, std::uint32_t flags, st
   if (s.ownCreated) return kNetErrGeneric;  // one player per computer
   if (s.hosting) s.ownId = s.NewId();
   s.ownCreated = true;
-  s.ownFlags = flags;
+  s.ownFlags = s.hosting ? (flags | kNetPlayerServer) : (flags & ~kNetPlayerServer);
   CopyNetName(s.ownName, sizeof s.ownName, name);
-  const NetControlRecord c = MakeControl(kControlPlayerCreated, s.ownId, flags, s.ownName);
+  const NetControlRecord c = MakeControl(kControlPlayerCreated, s.ownId, s.ownFlags, s.ownName);
   if (s.hosting)
     s.BroadcastControl(c, nullptr);
   else
@@ -689,6 +694,10 @@ std::uint32_t NetSession::Receive(std::uint32_t* from, std::uint32_t* to, std::u
 }
 
 void NetSession::Service() { impl_->Service(); }
+std::uint32_t NetSession::HostPlayerId() const {
+  if (impl_->hosting) return impl_->ownCreated ? impl_->ownId : 0;
+  return impl_->hostPlayerId;
+}
 bool NetSession::IsHosting() const { return impl_->hosting; }
 bool NetSession::IsJoined() const { return impl_->joined; }
 int NetSession::Port() const { return impl_->hosting ? impl_->port : 0; }

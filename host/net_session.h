@@ -39,6 +39,9 @@ inline constexpr std::uint32_t kNetReceiveToPlayer = 2;
 inline constexpr std::uint32_t kNetReceiveFromPlayer = 4;
 inline constexpr std::uint32_t kNetReceivePeek = 8;
 
+// Player flag: the hosting computer's player (set by the host itself).
+inline constexpr std::uint32_t kNetPlayerServer = 1;
+
 inline constexpr int kNetDefaultBasePort = 28760;
 inline constexpr int kNetPortCount = 8;                  // a host binds base .. base + 7
 inline constexpr std::size_t kNetMaxQueued = 256;        // newer messages are dropped
@@ -92,6 +95,9 @@ class NetSession {
   // and *to set; kNetErrNoMessages; kNetErrBufferTooSmall with the needed *size.
   std::uint32_t Receive(std::uint32_t* from, std::uint32_t* to, std::uint32_t flags, void* buffer,
                         std::uint32_t* size);
+
+  // The id of the hosting computer's player, 0 while it is not known.
+  std::uint32_t HostPlayerId() const;
 
   // Services ENet without waiting (Receive does it too).
   void Service();

@@ -29,6 +29,7 @@ class EnetLink final : public NetLink {
     return session_.Receive(from, to, flags, buffer, size);
   }
   bool IsHosting() const override { return session_.IsHosting(); }
+  std::uint32_t HostPlayerId() const override { return session_.HostPlayerId(); }
 
  private:
   host::NetSession session_;

@@ -105,7 +105,7 @@ class LoopbackLink final : public NetLink {
     if (created_) return host::kNetErrGeneric;
     id_ = net_->NewId();
     created_ = true;
-    flags_ = flags;
+    flags_ = session_->host == this ? (flags | host::kNetPlayerServer) : (flags & ~host::kNetPlayerServer);
     host::CopyNetName(name_, sizeof name_, name);
     for (LoopbackLink* m : session_->members)
       if (m != this) m->PushSystem(host::kNetSysCreatePlayer, id_);
@@ -168,6 +168,9 @@ class LoopbackLink final : public NetLink {
   }
 
   bool IsHosting() const override { return session_ && session_->host == this; }
+  std::uint32_t HostPlayerId() const override {
+    return session_ && session_->host->created_ ? session_->host->id_ : 0;
+  }
 
  private:
   static std::uint32_t Players(const Session& s) {

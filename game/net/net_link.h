@@ -32,6 +32,8 @@ class NetLink {
   virtual NetResult Receive(std::uint32_t* from, std::uint32_t* to, std::uint32_t flags, void* buffer,
                             std::uint32_t* size) = 0;
   virtual bool IsHosting() const = 0;
+  // The hosting computer's player, 0 while unknown.
+  virtual std::uint32_t HostPlayerId() const = 0;
 };
 
 // The LAN version: one host::NetSession.

@@ -65,6 +65,14 @@ std::uint32_t ReadNetMessage(const void* data, std::size_t size, std::uint32_t t
     NetMsgPlayerState s;
     std::memcpy(&s, data, sizeof s);
     if (!NetPlayerStateFinite(s)) return 0;
+  } else if (h.type == kNetMsgSpawnReply) {
+    NetMsgSpawnReply r;
+    std::memcpy(&r, data, sizeof r);
+    if (!Finite(r.point)) return 0;
+  } else if (h.type == kNetMsgHit) {
+    NetMsgHit hit;
+    std::memcpy(&hit, data, sizeof hit);
+    if (!Finite(hit.spawn)) return 0;
   }
   return h.type;
 }

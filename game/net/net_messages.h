@@ -144,8 +144,8 @@ std::size_t NetMessageSize(std::uint32_t type);
 
 // The type of a message read from the transport, or 0 when it must be
 // dropped: a type not handled, fewer bytes than its type's size, a header
-// sender other than the transport's sender (or 0), or a state with a
-// number that is not finite.
+// sender other than the transport's sender (or 0), or a state, spawn reply
+// or hit with a number that is not finite.
 std::uint32_t ReadNetMessage(const void* data, std::size_t size, std::uint32_t transportSender);
 
 // Brings an information record's fields into range: names end within their

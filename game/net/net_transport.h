@@ -80,6 +80,8 @@ class NetTransport {
 
   NetResult LastResult() const { return lastResult_; }
   bool IsHosting() const { return link_ && link_->IsHosting(); }
+  // The id of the session host's player (the computer that hosts), 0 while unknown.
+  std::uint32_t HostPlayerId() const { return link_ ? link_->HostPlayerId() : 0; }
 
  private:
   bool Keep(NetResult r) {

@@ -204,6 +204,10 @@ TEST(NetSession, HostIsFoundJoinedAndRelaysToAllButTheSender) {
     EXPECT_EQ(Word(r.bytes, 0), host::kNetSysCreatePlayer);
     EXPECT_EQ(Word(r.bytes, 8), t.bId);
   }
+  // Members know which player is the host's.
+  EXPECT_EQ(t.a.HostPlayerId(), t.hostId);
+  EXPECT_EQ(t.b.HostPlayerId(), t.hostId);
+  EXPECT_EQ(t.hostSide.HostPlayerId(), t.hostId);
   const std::uint32_t ids[] = {t.hostId, t.aId, t.bId};
   for (std::uint32_t id : ids) EXPECT_NE(id, 0u);
   EXPECT_NE(t.hostId, t.aId);

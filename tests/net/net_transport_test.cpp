@@ -125,6 +125,9 @@ TEST_P(NetTransportTest, HostedSessionIsFoundJoinedAndRelays) {
   EXPECT_EQ(g.Word(0), 3u);
   EXPECT_EQ(g.Word(8), own[2].id);
 
+  EXPECT_EQ(a->HostPlayerId(), own[0].id);
+  EXPECT_EQ(h->HostPlayerId(), own[0].id);
+
   // Player tables are filled up to their size, players only.
   char pn[2][256] = {};
   NetPlayerInfo players[2];
