@@ -33,7 +33,7 @@ class NetLink {
                             std::uint32_t* size) = 0;
   virtual bool IsHosting() const = 0;
   // The hosting computer's player, 0 while unknown.
-  virtual std::uint32_t HostPlayerId() const = 0;
+  virtual std::uint32_t HostPlayerId() const { return 0; }
 };
 
 // The LAN version: one host::NetSession.
