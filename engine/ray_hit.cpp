@@ -29,7 +29,9 @@ std::int32_t RayHit::CastScene(const SceneRoot* scene, Ray& ray) {
   Vec3 worldHit;
   for (SceneNode* n = scene->renderList; n != nullptr; n = n->listLink) {
     if (n->type != NODE_MESH) continue;
-    auto* meshNode = static_cast<MeshNode*>(n);
+    // Type 4 also marks nodes that draw themselves without being mesh nodes (the sky).
+    auto* meshNode = dynamic_cast<MeshNode*>(n);
+    if (meshNode == nullptr) continue;
     const Mesh* mesh = meshNode->mesh;
     Matrix4 inverse;
     if (mesh == nullptr || !InverseWorld(n->world, inverse)) continue;
