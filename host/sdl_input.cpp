@@ -31,6 +31,13 @@ std::uintptr_t g_buttons = 0;
 // Messages posted by this event source, so a waiting pump knows when to return.
 unsigned g_postCount = 0;
 
+// Relative pointer (a match's mouse look): the reported position is kept here
+// and moved by the mouse's relative motion, and SetCursorPosition sets it.
+bool g_relative = false;
+int g_pointerX = kScreenWidth / 2, g_pointerY = kScreenHeight / 2;
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
 void PostInput(const Message& m) {
   ++g_postCount;
   Post(m);
@@ -85,7 +92,15 @@ void PostMouse(std::uint32_t id, int x, int y) {
 
 void OnMotion(const SDL_MouseMotionEvent& e) {
   int x = 0, y = 0;
-  ToScreen(e.windowID, e.x, e.y, x, y);
+  if (g_relative) {
+    int dx = 0, dy = 0;
+    ToScreen(e.windowID, e.xrel, e.yrel, dx, dy);
+    if (g_pointerX < 0) g_pointerX = kScreenWidth / 2, g_pointerY = kScreenHeight / 2;
+    g_pointerX = x = Clamp(g_pointerX + dx, 0, kScreenWidth - 1);
+    g_pointerY = y = Clamp(g_pointerY + dy, 0, kScreenHeight - 1);
+  } else {
+    ToScreen(e.windowID, e.x, e.y, x, y);
+  }
   PostMouse(kMsgMouseMove, x, y);
 }
 
@@ -276,6 +291,14 @@ void PumpSdlEvents(bool wait) {
 }
 
 void SetCursorPosition(int x, int y) {
+  if (g_relative) {
+    // As the desktop does, a moved pointer reports its new place.
+    if (x == g_pointerX && y == g_pointerY) return;
+    g_pointerX = x;
+    g_pointerY = y;
+    PostMouse(kMsgMouseMove, x, y);
+    return;
+  }
   SDL_Window* window = SDL_GetMouseFocus();
   if (!window) window = SDL_GetKeyboardFocus();
   if (!window) return;
@@ -283,6 +306,16 @@ void SetCursorPosition(int x, int y) {
   SDL_GetWindowSize(window, &width, &height);
   SDL_WarpMouseInWindow(window, x * width / kScreenWidth, y * height / kScreenHeight);
 }
+
+void SetRelativePointer(bool on) {
+  if (on == g_relative) return;
+  g_relative = on;
+  // Unknown until the program places it: the next SetCursorPosition reports.
+  g_pointerX = g_pointerY = -1;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool RelativePointer() { return g_relative; }
 
 void ConfineCursor(const int* rect) {
   SDL_Window* window = SDL_GetMouseFocus();

@@ -39,6 +39,13 @@ inline constexpr int kScreenHeight = 480;
 // has the mouse focus (or the keyboard focus).
 void SetCursorPosition(int x, int y);
 
+// Relative pointer mode (a match's mouse look): SDL's relative mouse mode is
+// kept on, the reported position moves by the relative motion (in screen
+// units) and SetCursorPosition sets it, reporting the new place with a
+// mouse-move message as the desktop does. Off restores the pointer.
+void SetRelativePointer(bool on);
+bool RelativePointer();
+
 // Confines the pointer to a rectangle of the 640 x 480 screen, or frees it
 // with a null rect ({left, top, right, bottom}).
 void ConfineCursor(const int* rect);
