@@ -34,6 +34,7 @@ void Exercise(Table& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* path = ScratchFile().c_str();
+  const QuietStderr quiet;
   WriteInput(data, size);
   {
     PlayerProfileTable players(path);

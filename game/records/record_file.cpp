@@ -3,37 +3,64 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
 
+#include "game/records/regular_file.h"
 #include "game/records/replace_file.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+constexpr std::size_t kCountBytes = 4;
+
+RecordFileState Unreadable(const char* path, const RegularFileReader& file) {
+  std::fprintf(stderr, "marksplat: cannot read %s (%s); it is left as it is\n", path, file.why().c_str());
+  return RecordFileState::kUnreadable;
+}
+
+int ReadRecords(const char* path, std::size_t recordSize, std::vector<unsigned char>& bytes,
+                RecordFileState& state) {
+  state = RecordFileState::kMissing;
+  bytes.clear();
+  if (!path || recordSize == 0) return 0;
+  RegularFileReader file(path);
+  if (file.state() == RegularFileReader::State::kUnreadable) return state = Unreadable(path, file), 0;
+  if (file.state() == RegularFileReader::State::kMissing || file.size() == 0) return 0;
+  const std::size_t size = file.size();
+  unsigned char head[kCountBytes] = {};
+  const std::size_t headBytes = file.Read(head, kCountBytes);
+  if (file.state() != RegularFileReader::State::kOpen) return state = Unreadable(path, file), 0;
+  const std::int32_t stored = std::int32_t(std::uint32_t(head[0]) | std::uint32_t(head[1]) << 8 |
+                                           std::uint32_t(head[2]) << 16 | std::uint32_t(head[3]) << 24);
+  const std::size_t present = size >= kCountBytes ? (size - kCountBytes) / recordSize : 0;
+  std::size_t count = stored <= 0 ? 0 : std::size_t(stored) < present ? std::size_t(stored) : present;
+  bytes.resize(count * recordSize);
+  const std::size_t got = file.Read(bytes.data(), bytes.size());
+  if (file.state() != RegularFileReader::State::kOpen) return bytes.clear(), state = Unreadable(path, file), 0;
+  count = got / recordSize;  // the file shrank under us: keep what was read whole
+  bytes.resize(count * recordSize);
+
+  const bool sound = headBytes == kCountBytes && stored >= 0 && std::size_t(stored) == present &&
+                     (size - kCountBytes) % recordSize == 0 && count == present;
+  if (sound) {
+    state = RecordFileState::kRead;
+  } else {
+    state = RecordFileState::kDamaged;
+    const std::string count_text =
+        headBytes == kCountBytes ? "count " + std::to_string(stored) : std::string("too short for its count");
+    std::fprintf(stderr,
+                 "marksplat: %s is damaged (%zu bytes, %s, records of %zu bytes); the %zu whole records it "
+                 "holds are read\n",
+                 path, size, count_text.c_str(), recordSize, count);
+  }
+  return int(count);
+}
 
 }  // namespace
 
-int ReadRecordFile(const char* path, std::size_t recordSize, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  if (!path || recordSize == 0) return 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
-  long size = std::ftell(file.get());
-  if (size < 4 || std::fseek(file.get(), 0, SEEK_SET) != 0) return 0;
-  unsigned char head[4];
-  if (std::fread(head, 1, 4, file.get()) != 4) return 0;
-  std::int32_t stored = std::int32_t(std::uint32_t(head[0]) | std::uint32_t(head[1]) << 8 |
-                                     std::uint32_t(head[2]) << 16 | std::uint32_t(head[3]) << 24);
-  if (stored <= 0) return 0;
-  std::size_t present = std::size_t(size - 4) / recordSize;
-  std::size_t count = std::size_t(stored) < present ? std::size_t(stored) : present;
-  bytes.resize(count * recordSize);
-  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  count = got / recordSize;  // the file shrank under us: keep what was read whole
-  bytes.resize(count * recordSize);
-  return int(count);
+int ReadRecordFile(const char* path, std::size_t recordSize, std::vector<unsigned char>& bytes,
+                   RecordFileState* state) {
+  RecordFileState ignored;
+  return ReadRecords(path, recordSize, bytes, state ? *state : ignored);
 }
 
 bool WriteRecordFile(const char* path, int count, const void* records, std::size_t recordSize) {

@@ -12,16 +12,22 @@
 
 #include "game/records/record_file.h"
 #include "game/records/record_layouts.h"
+#include "game/records/replace_file.h"
 
 template <class Record>
 class RecordTable {
  public:
-  // Keeps the name and reads the file; a missing, empty or damaged file gives
-  // an empty table (or the whole records it holds).
+  // Keeps the name, removes temporary files that killed saves left beside it
+  // and reads the file; a missing, empty or damaged file gives an empty table
+  // (or the whole records it holds). A file that exists but cannot be read is
+  // never written by this table.
   explicit RecordTable(const char* fileName) : fileName_(fileName ? fileName : "") {
     if (fileName_.empty()) return;
+    RemoveStaleTemporaries(fileName_.c_str());
     std::vector<unsigned char> bytes;
-    int n = ReadRecordFile(fileName_.c_str(), sizeof(Record), bytes);
+    RecordFileState state = RecordFileState::kMissing;
+    int n = ReadRecordFile(fileName_.c_str(), sizeof(Record), bytes, &state);
+    keepFile_ = state == RecordFileState::kUnreadable;
     if (n <= 0) return;
     records_.reset(new (std::nothrow) Record[std::size_t(n)]);
     if (!records_) return;
@@ -30,7 +36,8 @@ class RecordTable {
     for (int i = 0; i < count_; ++i) TerminateTexts(records_[std::size_t(i)]);
   }
 
-  // Writes the table back; an empty table leaves its old file alone.
+  // Writes the table back; an empty table, or one whose file could not be
+  // read, leaves its old file alone.
   ~RecordTable() { Save(); }
 
   RecordTable(const RecordTable&) = delete;
@@ -57,9 +64,10 @@ class RecordTable {
     return true;
   }
 
-  // Writes the count and the records now. Nothing without a name or rows.
+  // Writes the count and the records now. Nothing without a name or rows,
+  // or when the file was there but unreadable.
   bool Save() const {
-    if (fileName_.empty() || count_ <= 0 || !records_) return false;
+    if (fileName_.empty() || count_ <= 0 || !records_ || keepFile_) return false;
     return WriteRecordFile(fileName_.c_str(), count_, records_.get(), sizeof(Record));
   }
 
@@ -92,6 +100,7 @@ class RecordTable {
   std::unique_ptr<Record[]> records_;
   int count_ = 0;
   std::string fileName_;
+  bool keepFile_ = false;
 };
 
 // The number of rows of any table.

@@ -1,5 +1,7 @@
 #include "game/records/settings.h"
 
+#include <string>
+
 #include "game/records/record_tables.h"
 #include "game/records/states_file.h"
 
@@ -9,6 +11,13 @@ namespace {
 StatesRecord& Values() {
   static StatesRecord values{0.5f, 0.5f, 1.0f, 1.0f, 0, 0, 0, 0};
   return values;
+}
+
+// The settings file read last when it was there but unreadable: it is left
+// as it is.
+std::string& UnreadableStatesFile() {
+  static std::string path;
+  return path;
 }
 
 float Clamped(float value) {
@@ -41,7 +50,9 @@ void SetSelectedArena(int value) { Values().selectedArena = value; }
 
 void LoadGameSettingsFrom(const char* path, int playerCount) {
   StatesRecord file;
-  ReadStatesFile(path, file);  // a missing file leaves the defaults
+  bool unreadable = false;
+  ReadStatesFile(path, file, &unreadable);  // a missing file leaves the defaults
+  UnreadableStatesFile() = unreadable && path ? path : "";
   SetDetailLevel(file.detailLevel);
   SetMouseSensitivity(file.mouseSensitivity);
   SetEffectsVolume(file.effectsVolume);
@@ -54,6 +65,7 @@ void LoadGameSettingsFrom(const char* path, int playerCount) {
 }
 
 bool SaveGameSettingsTo(const char* path) {
+  if (path && !UnreadableStatesFile().empty() && UnreadableStatesFile() == path) return false;
   StatesRecord out{GetDetailLevel(),   GetMouseSensitivity(), GetEffectsVolume(),  GetMusicVolume(),
                    GetGameType(),      GetSelectedPlayer(),   GetSelectedWeapon(), GetSelectedArena()};
   return WriteStatesFile(path, out);

@@ -31,7 +31,9 @@ inline constexpr int kGameTypeCount = 6;
 // the floats, takes the game type and the chosen player (each 0 when outside
 // 0..5 or outside the player table) and resets the rifle and arena choices to 0.
 void LoadGameSettings();
-// Writes the eight values to states.rec; a file that cannot be written is skipped.
+// Writes the eight values to states.rec; a file that cannot be written is
+// skipped with a line on standard error, and one that was there but could not
+// be read at the load is left as it is.
 void SaveGameSettings();
 
 // The same on a given file, with the player table's row count.

@@ -26,8 +26,10 @@ inline constexpr const char* kStatesFileName = "states.rec";
 StatesRecord DefaultStates();
 
 // Reads up to 32 bytes of `path` over the defaults (a short file supplies the
-// fields it covers). False when the file cannot be opened.
-bool ReadStatesFile(const char* path, StatesRecord& out);
+// fields it covers), after removing temporary files killed saves left. False
+// when there is no file, or (with `unreadable` set) when something at the
+// name cannot be read: a FIFO or directory is never opened for reading.
+bool ReadStatesFile(const char* path, StatesRecord& out, bool* unreadable = nullptr);
 
 // Writes the 32 bytes through a temporary file renamed over the old one.
 bool WriteStatesFile(const char* path, const StatesRecord& states);

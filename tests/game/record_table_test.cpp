@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -56,21 +58,31 @@ TEST(RecordTable, LoadTrustsTheCountOnlyAsFarAsTheFileHolds) {
     std::int32_t storedCount;
     std::size_t recordBytes;
     int expected;
+    bool damaged;  // one line on standard error names the file
   } cases[] = {
-      {3, 3 * 268, 3},            // consistent
-      {1000, 2 * 268, 2},         // count beyond the data
-      {2, 2 * 268 + 100, 2},      // trailing partial record ignored
-      {5, 2 * 268 + 267, 2},      // short last record dropped
-      {-7, 2 * 268, 0},           // negative count
-      {INT32_MAX, 268, 1},        // huge count
-      {0, 3 * 268, 0},            // zero count
+      {3, 3 * 268, 3, false},            // consistent
+      {0, 0, 0, false},                  // an empty table's file
+      {1000, 2 * 268, 2, true},          // count beyond the data
+      {2, 2 * 268 + 100, 2, true},       // trailing partial record ignored
+      {5, 2 * 268 + 267, 2, true},       // short last record dropped
+      {-7, 2 * 268, 0, true},            // negative count
+      {INT32_MAX, 268, 1, true},         // huge count
+      {0, 3 * 268, 0, true},             // zero count
+      {1, 2 * 268, 1, true},             // records beyond the count
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     std::vector<unsigned char> file = RecordFileBytes(c.storedCount, c.recordBytes, 'x');
     dir.Write("weapon.rec", file.data(), file.size());
+    testing::internal::CaptureStderr();
     WeaponTable table(dir.File("weapon.rec").c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(RecordCount(table), c.expected) << c.storedCount << " " << c.recordBytes;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.damaged ? 1 : 0) << said;
+    if (c.damaged) {
+      EXPECT_NE(said.find(dir.File("weapon.rec") + " is damaged"), std::string::npos) << said;
+      EXPECT_NE(said.find(std::to_string(c.expected) + " whole records"), std::string::npos) << said;
+    }
     for (int i = 0; i < RecordCount(table); ++i) {
       // Texts without a terminator are ended within their width.
       EXPECT_EQ(FieldText(table.Get(i)->name).size(), 30u);
@@ -116,11 +128,15 @@ TEST(RecordTable, WritesOnDestructionAndReadsBackTheSameBytes) {
   EXPECT_EQ(dir.Read("player.rec"), bytes);
 }
 
-TEST(RecordTable, SaveIntoAMissingDirectoryFailsQuietly) {
+TEST(RecordTable, SaveIntoAMissingDirectoryFailsWithALineNamingTheFile) {
   ScratchDir dir;
   PlayerProfileTable table(dir.File("gone/player.rec").c_str());
   table.Set(0, Player("x", 0, 0, 0));
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(table.Save());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(dir.File("gone/player.rec")), std::string::npos) << said;
 }
 
 TEST(RecordTable, SortByRatingIsDescendingAndStable) {
