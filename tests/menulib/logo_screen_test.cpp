@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/material.h"
@@ -22,6 +21,7 @@
 #include "menulib/logo_screen.h"
 #include "platform/image.h"
 #include "tests/menulib/data_kit.h"
+#include "tests/menulib/frames.h"
 #include "tests/menulib/menu_fixture.h"
 #include "tests/support/forwarding_device.h"
 #include "tests/support/recording_device.h"
@@ -182,34 +182,6 @@ TEST(LogoWithoutMesh, SaysSoAndRunQuits) {
 
 // ---- Through the real module --------------------------------------------------------
 
-// Distinct colours of a format-24 frame, and the mean brightness of a box.
-int Colours(const Image* frame) {
-  std::set<std::uint32_t> seen;
-  for (int y = 0; y < frame->height; ++y)
-    for (int x = 0; x < frame->width; ++x) {
-      const std::uint8_t* p = frame->pixels + y * frame->pitch + x * 3;
-      seen.insert(p[0] | p[1] << 8 | p[2] << 16);
-    }
-  return int(seen.size());
-}
-double Brightness(const Image* frame, int x0, int y0, int w, int h) {
-  double sum = 0;
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) {
-      const std::uint8_t* p = frame->pixels + y * frame->pitch + x * 3;
-      sum += p[0] + p[1] + p[2];
-    }
-  return sum / (3.0 * w * h);
-}
-
-// Keeps a grabbed frame as a picture when MARKSPLAT_FRAME_DIR names a folder.
-void KeepFrame(Image* frame, const char* name) {
-  const char* dir = std::getenv("MARKSPLAT_FRAME_DIR");
-  if (dir == nullptr || frame == nullptr) return;
-  std::unique_ptr<Image> copy(frame->Clone());
-  if (copy) copy->Save((std::string(dir) + "/" + name + ".jpg").c_str());
-}
-
 TEST(LogoThroughModule, FramesAtFullFadeShowTheLogo) {
   menu_test::InDataKit kit;
   RenderDriver driver("renderer-gl.so");
@@ -239,10 +211,12 @@ TEST(LogoThroughModule, FramesAtFullFadeShowTheLogo) {
       if (elapsed != c.fullAtMs) return;
       Image* frame = real->GrabFrame(3);
       ASSERT_NE(frame, nullptr);
-      colours = Colours(frame);
-      centre = Brightness(frame, 240, 160, 160, 160);
-      corners = (Brightness(frame, 0, 0, 48, 48) + Brightness(frame, 592, 0, 48, 48)) / 2;
-      KeepFrame(frame, c.name);
+      colours = menu_test::Colours(frame);
+      centre = menu_test::Brightness(frame, 240, 160, 160, 160);
+      corners = (menu_test::Brightness(frame, 0, 0, 48, 48) +
+                 menu_test::Brightness(frame, 592, 0, 48, 48)) /
+                2;
+      menu_test::KeepFrame(frame, c.name);
       real->ReleaseFrame();
     };
     c.screen->SetUp(&device);
