@@ -19,6 +19,7 @@
 #include "engine/texture.h"
 #include "engine/texture_list.h"
 #include "engine/timer.h"
+#include "menulib/corner_logo.h"
 #include "menulib/effects/chrome.h"
 #include "menulib/menu_pump.h"
 #include "menulib/mouse_pointer.h"
@@ -67,7 +68,6 @@ namespace {
 
 constexpr float kLogoClockPerMs = 0.01f;
 constexpr float kFadeRisePerUnit = 0.04f;
-constexpr float kCornerLogoDepth = 0.5f;
 // The colour waves of the four ground corners.
 constexpr float kCornerWaves[4] = {0.158f, 0.142f, 0.124f, 0.131f};
 
@@ -90,17 +90,6 @@ struct QuadPicture {
   QuadPicture(const QuadPicture&) = delete;
   QuadPicture& operator=(const QuadPicture&) = delete;
 };
-
-std::unique_ptr<QuadPicture> CornerLogo(RenderDevice* device, const char* file) {
-  auto logo = std::make_unique<QuadPicture>(device, file, 24, 0u);
-  Material* m = logo->material;
-  std::fill(m->colour, m->colour + 3, 1.0f);
-  m->alpha = 1.0f;
-  m->SetShading(kShadingNone);
-  m->SetTransparency(1);
-  m->SetBlend(kBlendSrcAlpha, kBlendOne);
-  return logo;
-}
 
 std::unique_ptr<QuadPicture> NameBitmap(RenderDevice* device, const char* file) {
   auto name = std::make_unique<QuadPicture>(device, file, 16, kTexBilinear);
@@ -128,22 +117,6 @@ void SetCorner(RenderVertex& v, float x, float y, float z, float r, float g, flo
   v.g = g;
   v.b = b;
   v.uv0 = Vec2(u, uvV);
-}
-
-// The corner logo of the menus, faded by f, in the bottom-right corner.
-void DrawCornerLogo(RenderDevice* device, Material* material, RenderVertex* quad, float f) {
-  device->SetRenderState(kStateScreenSpace, 0);
-  material->alpha = f;
-  device->SetMaterial(material);
-  const float corners[4][2] = {{512, 352}, {640, 352}, {640, 480}, {512, 480}};
-  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) {
-    SetCorner(quad[i], corners[i][0], corners[i][1], kCornerLogoDepth, 1, 1, 1, uv[i][0],
-              uv[i][1]);
-    quad[i].a = i == 0 ? 0.3f * f : f;
-  }
-  device->DrawPolygon(quad, 4);
-  device->SetRenderState(kStateScreenSpace, 1);
 }
 
 // The developer's backdrop waves: a, b, c, d of the four corners.
@@ -239,8 +212,8 @@ ScreenState LogoScreen::Run(RenderDevice* device, Font*, Font*, Keyboard*) {
       chromeMap == nullptr)
     return StateQuit;
 
-  std::unique_ptr<QuadPicture> cornerLogo;
-  if (data_.cornerLogoFirst) cornerLogo = CornerLogo(device, data_.cornerLogo);
+  std::unique_ptr<CornerLogo> cornerLogo;
+  if (data_.cornerLogoFirst) cornerLogo = std::make_unique<CornerLogo>(device, data_.cornerLogo);
 
   CpuTimer& timer = GetCpuTimer();
   timer.FillHistory();
@@ -266,7 +239,7 @@ ScreenState LogoScreen::Run(RenderDevice* device, Font*, Font*, Keyboard*) {
 
   chromeMap->Upload(device);
   if (model->textures != nullptr) model->textures->UploadAll(device);
-  if (!cornerLogo) cornerLogo = CornerLogo(device, data_.cornerLogo);
+  if (!cornerLogo) cornerLogo = std::make_unique<CornerLogo>(device, data_.cornerLogo);
   const std::unique_ptr<QuadPicture> name = NameBitmap(device, data_.nameBitmap);
   const std::unique_ptr<QuadPicture> shadow = Shadow(device, data_.shadow);
 
@@ -321,7 +294,7 @@ ScreenState LogoScreen::Run(RenderDevice* device, Font*, Font*, Keyboard*) {
       pointer->Draw(device);
     }
     device->FramePhase(kFrameFlush);
-    DrawCornerLogo(device, cornerLogo->material, quad, f);
+    cornerLogo->Draw(device, f, quad);
     device->FramePhase(kFrameEnd);
 
     if (now - start > data_.timeLimitMs || finished) break;

@@ -25,6 +25,7 @@
 
 #include "menulib/menu_screen.h"
 
+class CornerLogo;
 class Font;
 class Icon3D;
 class Keyboard;
@@ -205,7 +206,7 @@ class CycleScreen : public MenuScreen {
   virtual void AfterLoop(ScreenRun& run);
 
  private:
-  void RunFrame(ScreenRun& run, Material* logo);
+  void RunFrame(ScreenRun& run, CornerLogo* logo);
   void TestHotSpots(ScreenRun& run);
   void StartExit(ScreenRun& run);
 
