@@ -112,7 +112,9 @@ void Stb(benchmark::State& state, std::string format, int w, int h) {
   const std::vector<uint8_t>& file = File(format, w, h);
   for (auto _ : state) {
     int x, y, n;
-    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &x, &y, &n, 0);
+    // PNG comes out of ours as four bytes a pixel: ask stb for the same.
+    const int channels = format == "png" ? 4 : 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &x, &y, &n, channels);
     if (!pixels) {
       state.SkipWithError("stb_image failed");
       break;

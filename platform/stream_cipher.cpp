@@ -39,10 +39,15 @@ int StreamCipher::Schedule(const unsigned char* key, std::size_t length) {
 
 int StreamCipher::Apply(const unsigned char* in, unsigned char* out, std::size_t count) const {
   if (table_ == nullptr || in == nullptr || out == nullptr || count == 0) return 0;
-  // Table-sized chunks keep the inner loop simple enough to vectorise.
+  // Table-sized chunks keep the inner loop simple enough to vectorise. The
+  // table pointer is held locally: out might alias the member itself, which
+  // would make the compiler reload it for every byte.
+  const unsigned char* const table = table_;
   for (std::size_t at = 0; at < count; at += kTableSize) {
     const std::size_t n = std::min(kTableSize, count - at);
-    for (std::size_t i = 0; i < n; ++i) out[at + i] = in[at + i] ^ table_[i];
+    const unsigned char* from = in + at;
+    unsigned char* to = out + at;
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i] ^ table[i];
   }
   return 1;
 }

@@ -1,10 +1,13 @@
 #include "platform/codecs/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/codecs/codec_io.h"
 #include "platform/codecs/decoded_image.h"
@@ -43,11 +46,133 @@ void PngMemoryRead(png_structp png, png_bytep out, size_t count) {
 }
 
 void PngCountWarning(png_structp, png_const_charp) { ++Result().warnings; }
+void PngIgnoreWarning(png_structp, png_const_charp) {}
 
 // libpng's errors end the decode silently.
 void PngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 namespace {
+
+// A grey ramp 0..255 as a 256 x 1 PNG, to read gamma tables off libpng.
+const std::vector<uint8_t>& RampPng() {
+  static const std::vector<uint8_t> file = [] {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+      const uint32_t n = static_cast<uint32_t>(data.size());
+      for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(n >> shift));
+      const size_t start = out.size();
+      out.insert(out.end(), type, type + 4);
+      out.insert(out.end(), data.begin(), data.end());
+      const uLong crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
+      for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    chunk("IHDR", {0, 0, 1, 0, 0, 0, 0, 1, 8, 0, 0, 0, 0});  // 256 x 1, 8-bit grey
+    std::vector<uint8_t> raw(257, 0);
+    for (int i = 0; i < 256; ++i) raw[static_cast<size_t>(i) + 1] = static_cast<uint8_t>(i);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(size);
+    compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+  }();
+  return file;
+}
+
+void RampRead(png_structp png, png_bytep out, size_t count) {
+  auto* c = static_cast<PngCursor*>(png_get_io_ptr(png));
+  if (count > c->size - c->offset) png_error(png, "read past end");
+  std::memcpy(out, c->data + c->offset, count);
+  c->offset += count;
+}
+
+bool DecodeRamp(png_structp png, png_infop info, double screenGamma, double fileGamma, uint8_t* table) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  png_set_gamma(png, screenGamma, fileGamma);
+  png_read_update_info(png, info);
+  png_read_row(png, table, nullptr);
+  return true;
+}
+
+// The 8-bit table libpng maps samples through for this pair of gammas, read
+// off libpng itself (a ramp decoded with the same settings), so the values
+// are exactly those of libpng's own gamma transform. Kept for the last pair.
+const uint8_t* GammaTable(double screenGamma, double fileGamma) {
+  static double lastScreen = -1, lastFile = -1;
+  static std::array<uint8_t, 256> table;
+  if (screenGamma == lastScreen && fileGamma == lastFile) return table.data();
+  const std::vector<uint8_t>& ramp = RampPng();
+  PngCursor cursor{ramp.data(), ramp.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilentError, PngIgnoreWarning);
+  if (!png) return nullptr;
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &cursor, RampRead);
+  const bool ok = info && DecodeRamp(png, info, screenGamma, fileGamma, table.data());
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!ok) {
+    lastScreen = lastFile = -1;
+    return nullptr;
+  }
+  lastScreen = screenGamma;
+  lastFile = fileGamma;
+  return table.data();
+}
+
+// 8-bit grey, RGB and RGBA files without transparency chunk, interlace or
+// background: rows come from libpng untransformed and get gamma, B, G, R
+// order and the opaque filler in one pass here (libpng would run each of
+// those over every row in turn). libpng keeps every check of the data.
+bool DecodeDirect(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colourType,
+                  const uint8_t* gamma, PngResult& result) {
+  uint8_t* volatile pixels = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    delete[] pixels;
+    return false;
+  }
+  png_read_update_info(png, info);
+  const int in = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const int out = in == 1 ? 1 : 4;
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  if (rowBytes != size_t{width} * static_cast<size_t>(in)) png_error(png, "unexpected row size");
+  // Every byte of the picture is written below: no zeroing first.
+  const size_t outRow = size_t{width} * static_cast<size_t>(out);
+  pixels = new (std::nothrow) uint8_t[outRow * height];
+  if (!pixels) png_error(png, "out of memory");
+  for (png_uint_32 y = 0; y < height; ++y) {
+    // Each row is read into the tail of its place in the picture and
+    // converted forward in place: a write never reaches a sample not yet read.
+    uint8_t* d = pixels + outRow * y;
+    const uint8_t* s = d + (outRow - rowBytes);
+    png_read_row(png, d + (outRow - rowBytes), nullptr);
+    if (in == 1) {
+      for (png_uint_32 x = 0; x < width; ++x) d[x] = gamma[s[x]];
+    } else if (in == 3) {
+      for (png_uint_32 x = 0; x < width; ++x, s += 3, d += 4) {
+        const uint8_t r = s[0], g = s[1], b = s[2];
+        d[0] = gamma[b];
+        d[1] = gamma[g];
+        d[2] = gamma[r];
+        d[3] = 0xFF;
+      }
+    } else {
+      for (png_uint_32 x = 0; x < width; ++x, d += 4) {
+        const uint8_t r = d[0];
+        d[0] = gamma[d[2]];
+        d[1] = gamma[d[1]];
+        d[2] = gamma[r];  // alpha (d[3]) is not gamma-corrected
+      }
+    }
+  }
+  png_read_end(png, nullptr);
+  result.pixels.reset(pixels);
+  result.width = static_cast<int32_t>(width);
+  result.height = static_cast<int32_t>(height);
+  result.bytesPerPixel = out;
+  result.format = out == 1 ? 9 : 32;
+  return true;
+}
 
 // Runs the decode once libpng's structures exist; libpng errors come back to
 // the setjmp here. Only plain pointers live across it.
@@ -63,8 +188,8 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
   png_set_user_limits(png, kMaxDecodedSide, kMaxDecodedSide);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
-  int depth = 0, colourType = 0;
-  png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
   if (!DecodedSizeAllowed(width, height)) png_error(png, "too large");
 
   const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -72,6 +197,15 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
   const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
   const float bg[3] = {options.backgroundRed, options.backgroundGreen, options.backgroundBlue};
   const bool composite = bg[0] != 0.0f || bg[1] != 0.0f || bg[2] != 0.0f;
+
+  double fileGamma = 0.45;
+  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 0.45;
+  const double screenGamma = options.screenGamma == 0.0f ? 1.7 : options.screenGamma;
+  if (depth == 8 && !hasTrns && !composite && interlace == PNG_INTERLACE_NONE &&
+      (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_RGB ||
+       colourType == PNG_COLOR_TYPE_RGB_ALPHA))
+    if (const uint8_t* gamma = GammaTable(screenGamma, fileGamma))
+      return DecodeDirect(png, info, width, height, colourType, gamma, result);
 
   png_set_strip_16(png);
   png_set_packing(png);
@@ -87,9 +221,7 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
     colour.gray = colour.green;
     png_set_background(png, &colour, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
   }
-  double fileGamma = 0.45;
-  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 0.45;
-  png_set_gamma(png, options.screenGamma == 0.0f ? 1.7 : options.screenGamma, fileGamma);
+  png_set_gamma(png, screenGamma, fileGamma);
   png_set_bgr(png);
   // Grey with alpha arrives as B, G, R, A like every colour file.
   const bool greyToColour = grey && alpha;
@@ -107,7 +239,6 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
   pixels = new (std::nothrow) uint8_t[bytes];
   rows = new (std::nothrow) png_bytep[height];
   if (!pixels || !rows) png_error(png, "out of memory");
-  std::memset(pixels, 0, bytes);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + rowBytes * y;
   png_read_image(png, rows);
   png_read_end(png, nullptr);
