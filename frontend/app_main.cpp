@@ -145,7 +145,10 @@ WObjectSplash* ShowSplash() {
 }  // namespace
 
 int AppMain(SystemInfo* info) {
-  App app;
+  // Process-wide: what an early ending leaves (the device, the module) stays
+  // reachable until the process ends, as everything of a run does.
+  static App app;
+  app = App{};
   app.info = info;
 
   CreateDefaultRecords();

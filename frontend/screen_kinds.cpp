@@ -1,5 +1,7 @@
 #include "frontend/screen_kinds.h"
 
+#include "menulib/logo_screen.h"
+
 // Screens are listed here as they are built; a row without a maker has no
 // screen object, so its states end the program. Screens of one layout share
 // a tear-down: InfoMenuScreen takes StatsMenuScreen's, PlayerInfoScreen
@@ -7,8 +9,8 @@
 // BestPlayersScreen's (DirectScreenOps<Screen, Sharer>).
 const ScreenKind kScreenKinds[kScreenSlots] = {
     {"PublishScreen", nullptr, {}},
-    {"DeveloperLogoScreen", nullptr, {}},
-    {"PublisherLogoScreen", nullptr, {}},
+    {"DeveloperLogoScreen", MakeScreen<DeveloperLogoScreen>, DirectScreenOps<DeveloperLogoScreen>()},
+    {"PublisherLogoScreen", MakeScreen<PublisherLogoScreen>, DirectScreenOps<PublisherLogoScreen>()},
     {"MainMenuScreen", nullptr, {}},
     {"GameTypeScreen", nullptr, {}},
     {"MatchSetupScreen", nullptr, {}},
