@@ -151,14 +151,19 @@ TEST_F(Program, EveryFailureOfTheStartEndsAsItsRowSays) {
 }
 
 TEST_F(Program, ASecondStartEndsAtOnceAndTheFirstRunsOn) {
-  // The first waits in the main menu (or ends after its start-up wait when
-  // there is no menu yet); the second starts during its start-up wait.
+  // The second needs no data: it ends before it reads any. Its directory is
+  // ready before the first starts, so it starts while the first waits.
+  const fs::path second = e2e::FreshGameDirectory(fs::path(scratch_.Path()), false);
   const fs::path script = Script("after 2000\n4000 quit\n");
   e2e::Program first(install_.program, game_,
                      {{"MARKSPLAT_INPUT_SCRIPT", script.string()},
                       {"MARKSPLAT_TRACE", (fs::path(scratch_.Path()) / "trace.txt").string()}});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const fs::path second = e2e::FreshGameDirectory(fs::path(scratch_.Path()));
+  // The log is made after the single-instance test and before the 2-second wait.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(game_ / "marksplat.log") && first.Running() &&
+         std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(first.Running());
   const Outcome run = e2e::Run(second, {}, std::chrono::seconds(10), install_.program);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_LT(run.seconds, 1.0);
