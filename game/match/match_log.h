@@ -2,7 +2,12 @@
 #pragma once
 #include "game/log.h"
 
-#define MATCH_LOG(game, ...)                                                 \
-  do {                                                                       \
-    if ((game) != nullptr && (game)->log != nullptr) (game)->log->Printf(__VA_ARGS__); \
+template <class G>
+Log* MatchLogOf(const G* game) {
+  return game != nullptr ? game->log : nullptr;
+}
+
+#define MATCH_LOG(game, ...)                                          \
+  do {                                                                \
+    if (Log* matchLog_ = MatchLogOf(game)) matchLog_->Printf(__VA_ARGS__); \
   } while (0)

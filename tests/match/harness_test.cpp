@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Run {
+struct HarnessRun {
   int status = -1;
   std::string out;
   // The value after "key " on the first line starting with it.
@@ -38,8 +38,8 @@ struct Run {
   }
 };
 
-Run Harness(const std::string& args) {
-  Run r;
+HarnessRun Harness(const std::string& args) {
+  HarnessRun r;
   const std::string command = std::string("'") + MARKSPLAT_MATCH_HARNESS + "' " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
@@ -60,7 +60,7 @@ PlayerProfile ProfileRow(const std::string& file, int row) {
 TEST(MatchHarness, AOneMinuteMatchEndsWhenItsTimeRunsOut) {
   matchtest::MatchDir dir;
   ASSERT_TRUE(dir.ok());
-  Run r = Harness("--type 4 --arena 0 --time-limit 1 --score-limit 1000 --seed 7");
+  HarnessRun r = Harness("--type 4 --arena 0 --time-limit 1 --score-limit 1000 --seed 7");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.Value("loaded"), "1") << r.out;
   EXPECT_EQ(r.Value("end_text"), "Время вышло!");
@@ -80,7 +80,7 @@ TEST(MatchHarness, RespawnKeyPressesAreHitsTakenInTheRosterAndThePlayerRecord) {
   // A first short match makes the records; the second is measured against it.
   ASSERT_EQ(Harness("--type 4 --max-ms 100").status, 0);
   const PlayerProfile before = ProfileRow(dir.File("player.rec"), 0);
-  Run r = Harness(
+  HarnessRun r = Harness(
       "--type 4 --max-ms 2500 --script '200 key F5 down; 260 key F5 up; 700 key F5 down; "
       "760 key F5 up; 1500 key F5 down; 1560 key F5 up'");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -95,7 +95,7 @@ TEST(MatchHarness, RespawnKeyPressesAreHitsTakenInTheRosterAndThePlayerRecord) {
 TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {
   matchtest::MatchDir dir;
   ASSERT_TRUE(dir.ok());
-  Run r = Harness("--type 4 --device gl --max-ms 1000 --script '500 key F12 down; 520 key F12 up'");
+  HarnessRun r = Harness("--type 4 --device gl --max-ms 1000 --script '500 key F12 down; 520 key F12 up'");
   ASSERT_EQ(r.status, 0) << r.out;
   int shots = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
@@ -115,7 +115,7 @@ TEST(MatchHarness, TheSameSeedsPlayTheSameMatch) {
   for (std::string& out : outs) {
     matchtest::MatchDir dir;
     ASSERT_TRUE(dir.ok());
-    Run r = Harness("--type 1 --arena 1 --seed 99 --max-ms 3000 --script '100 button left down; "
+    HarnessRun r = Harness("--type 1 --arena 1 --seed 99 --max-ms 3000 --script '100 button left down; "
                     "1500 button left up; 1600 key F5 down; 1700 key F5 up'");
     ASSERT_EQ(r.status, 0) << r.out;
     out = r.out;

@@ -1,0 +1,283 @@
+// The headless match harness: one whole match played by the real game code,
+// launched as the front end launches it, in the working directory (which
+// holds the data set). The manual clock moves 20 ms at every end of frame;
+// scripted keys and mouse events are posted as input messages at their
+// virtual times, so the input hooks see them as they see a user's. At the end
+// it prints the end text, the team scores, every slot and the ticker, and
+// returns normally so the record tables write their files.
+//
+//   match_harness [--type N] [--arena N] [--player N] [--rifle N] [--level N]
+//                 [--body N] [--gun N] [--ammo N] [--time-limit MIN]
+//                 [--score-limit N] [--seed N] [--script "MS key F5 down; ..."]
+//                 [--device null|gl] [--quit-after-end MS] [--max-ms MS]
+//                 [--grab MS:FILE.png]...
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render_device.h"
+#include "engine/render_driver.h"
+#include "engine/rand.h"
+#include "engine/timer.h"
+#include "game/log.h"
+#include "game/match/centre_lines.h"
+#include "game/match/game.h"
+#include "game/match/main_loop.h"
+#include "game/match/match_params.h"
+#include "game/media/pvf.h"
+#include "game/media/sound_bank.h"
+#include "game/records/default_records.h"
+#include "game/records/record_tables.h"
+#include "game/records/settings.h"
+#include "game/rules/message_ticker.h"
+#include "game/rules/roster.h"
+#include "host/clock.h"
+#include "host/input_script.h"
+#include "host/messages.h"
+#include "host/rand15.h"
+#include "host/scan_codes.h"
+#include "host/text1251.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "tests/support/forwarding_device.h"
+#include "tests/support/null_device.h"
+
+namespace {
+
+constexpr std::uint64_t kClockStartMs = 10000;  // 0 marks free pool entries
+constexpr std::uint64_t kFrameMs = 20;
+
+struct Options {
+  int type = GameTypeFreeForAll;
+  int arena = 0, player = 0, rifle = 0;
+  int level = -1, body = -1, gun = -1, ammo = -1, timeLimit = -1, scoreLimit = -1;
+  std::uint32_t seed = 1;
+  std::string script;
+  std::string device = "null";
+  std::uint64_t quitAfterEnd = 500;
+  std::uint64_t maxMs = 30 * 60 * 1000;
+  std::vector<std::pair<std::uint64_t, std::string>> grabs;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "match_harness: %s needs a value\n", a.c_str());
+      return false;
+    }
+    const char* v = argv[++i];
+    auto num = [v] { return int(std::strtol(v, nullptr, 0)); };
+    if (a == "--type") o.type = num();
+    else if (a == "--arena") o.arena = num();
+    else if (a == "--player") o.player = num();
+    else if (a == "--rifle") o.rifle = num();
+    else if (a == "--level") o.level = num();
+    else if (a == "--body") o.body = num();
+    else if (a == "--gun") o.gun = num();
+    else if (a == "--ammo") o.ammo = num();
+    else if (a == "--time-limit") o.timeLimit = num();
+    else if (a == "--score-limit") o.scoreLimit = num();
+    else if (a == "--seed") o.seed = std::uint32_t(std::strtoul(v, nullptr, 0));
+    else if (a == "--script") o.script = v;
+    else if (a == "--device") o.device = v;
+    else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
+    else if (a == "--max-ms") o.maxMs = std::strtoull(v, nullptr, 0);
+    else if (a == "--grab") {
+      const char* colon = std::strchr(v, ':');
+      if (colon == nullptr) return false;
+      o.grabs.emplace_back(std::strtoull(v, nullptr, 0), colon + 1);
+    } else {
+      std::fprintf(stderr, "match_harness: unknown option %s\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Texts of the game fonts carry я as 0xBF.
+std::string FontTextUtf8(const char* text) {
+  std::string s = text != nullptr ? text : "";
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) == 0xBF) c = static_cast<char>(0xFF);
+  return host::ToUtf8(s);
+}
+
+// Posts one scripted event as the input message a user's action makes.
+void PostEvent(const host::ScriptedEvent& e) {
+  using Kind = host::ScriptedEvent::Kind;
+  host::Message m;
+  switch (e.kind) {
+    case Kind::Key: {
+      const host::PcKey key = host::PcKeyFromSdlScancode(e.code);
+      m.id = e.down ? host::kMsgKeyDown : host::kMsgKeyUp;
+      m.wparam = key.vk;
+      m.lparam = std::intptr_t(host::KeyDataWord(key, !e.down, !e.down));
+      break;
+    }
+    case Kind::Move:
+      m.id = host::kMsgMouseMove;
+      m.x = e.x;
+      m.y = e.y;
+      m.lparam = std::intptr_t(e.x | (e.y << 16));
+      break;
+    case Kind::Button: {
+      static const std::uint32_t down[3] = {host::kMsgLButtonDown, host::kMsgMButtonDown,
+                                            host::kMsgRButtonDown};
+      static const std::uint32_t up[3] = {host::kMsgLButtonUp, host::kMsgMButtonUp, host::kMsgRButtonUp};
+      const int b = e.code >= 1 && e.code <= 3 ? e.code - 1 : 0;
+      m.id = e.down ? down[b] : up[b];
+      // The match keeps the pointer in the middle of the screen.
+      m.x = 320;
+      m.y = 240;
+      break;
+    }
+    case Kind::Quit:
+      host::PostQuit(0);
+      return;
+    default:  // text input, waits and grabs have no message here
+      return;
+  }
+  m.time = std::uint32_t(host::TickMs());
+  if (m.time == 0) m.time = 1;
+  host::Post(m);
+}
+
+PlayerProfile ProfileOf(int i) {
+  const PlayerProfile* p = GetPlayerProfiles().Get(i);
+  return p != nullptr ? *p : PlayerProfile{};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) return 2;
+
+  host::InstallManualClock(kClockStartMs);
+  SeedRand(o.seed);
+  host::SeedRand15(o.seed);
+
+  std::string errors;
+  std::string scriptText = o.script;
+  for (char& c : scriptText)
+    if (c == ';') c = '\n';
+  std::vector<host::ScriptedEvent> events = host::ParseInputScript(scriptText, errors);
+  if (!errors.empty()) {
+    std::fprintf(stderr, "match_harness: script: %s", errors.c_str());
+    return 2;
+  }
+
+  // Start-up as the program does it: records, settings, log, animation cache.
+  CreateDefaultRecords();
+  LoadGameSettings();
+  SetGameType(o.type);
+  SetSelectedPlayer(o.player);
+  SetSelectedWeapon(o.rifle);
+  SetSelectedArena(o.arena);
+  Log log("marksplat.log");
+  PvfDatabase pvf;
+
+  NullDevice nullDevice;
+  std::unique_ptr<RenderDriver> driver;
+  RenderDevice* real = &nullDevice;
+  if (o.device == "gl") {
+    driver = std::make_unique<RenderDriver>("renderer-gl.so");
+    real = driver->IsOk() ? driver->Device() : nullptr;
+    if (real == nullptr || !real->Open(640, 480)) {
+      std::fprintf(stderr, "match_harness: no renderer device\n");
+      return 3;
+    }
+  }
+  ForwardingDevice device(real);
+  Keyboard keyboard;
+  Mouse mouse;
+
+  // The launch.
+  device.textureManager->ReleaseAll();
+  FreeMenuSounds();
+  if (MatchMusicBank* music = GetMatchMusic()) {
+    music->ShuffleCursor(0);
+    music->PlayNext(0, 0, 1.0f);
+  }
+  auto* game = new Game(&log);
+  game->pvf = &pvf;
+  game->input->keyboard = &keyboard;
+  game->input->mouse = &mouse;
+  game->display->width = 640;
+  game->display->height = 480;
+  game->display->device = &device;
+  MatchParams p = MatchParamsFor(o.type, o.arena, o.player, o.rifle, GetPlayerProfiles(), GetWeaponTable());
+  if (o.level >= 0) p.level = o.level;
+  if (o.body >= 0) p.bodyModel = o.body;
+  if (o.gun >= 0) p.rifleModel = o.gun;
+  if (o.ammo >= 0) p.ammunition = o.ammo;
+  if (o.timeLimit >= 0) p.timeLimit = o.timeLimit;
+  if (o.scoreLimit >= 0) p.scoreLimit = o.scoreLimit;
+  game->timeLimit = p.timeLimit;
+  game->scoreLimit = p.scoreLimit;
+  const int localProfile = o.player;
+  const PlayerProfile before = ProfileOf(localProfile);
+
+  // Every end of frame: the clock moves on, due events are posted, frames
+  // asked for are saved, and the match is left a while after its end.
+  std::size_t next = 0;
+  std::uint64_t overAt = 0;
+  bool quitPosted = false;
+  device.onFrameEnd = [&] {
+    const std::uint64_t now = std::uint64_t(TimerMs()) - kClockStartMs;
+    for (auto& [at, file] : o.grabs) {
+      if (at == 0 || now < at) continue;
+      if (Image* frame = device.GrabFrame(3)) frame->Save(file.c_str());
+      device.ReleaseFrame();
+      at = 0;
+    }
+    if (game->gameOver && overAt == 0) overAt = std::uint64_t(TimerMs());
+    host::AdvanceManualClock(kFrameMs);
+    const std::uint64_t t = std::uint64_t(TimerMs()) - kClockStartMs;
+    while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
+    const bool ended = overAt != 0 && std::uint64_t(TimerMs()) >= overAt + o.quitAfterEnd;
+    if (!quitPosted && (ended || t >= o.maxMs)) {
+      host::PostQuit(0);
+      quitPosted = true;
+    }
+  };
+  // The pointer rests in the middle of the screen when the match starts.
+  host::ScriptedEvent centre;
+  centre.kind = host::ScriptedEvent::Kind::Move;
+  centre.x = 320;
+  centre.y = 240;
+  PostEvent(centre);
+  while (next < events.size() && events[next].atMs == 0) PostEvent(events[next++]);
+
+  InitStartGame(game);
+  StartMatch(game, p.level, p.bodyModel, p.rifleModel, 0, p.mode, p.ammunition);
+  MainLoop(game);
+
+  std::printf("level %d body %d rifle %d ammo %d mode %d\n", p.level, p.bodyModel, p.rifleModel,
+              p.ammunition, p.mode);
+  std::printf("loaded %d\n", game->loaded);
+  std::printf("clock_start_ms %lld\n", (long long)game->clockStart - (long long)kClockStartMs);
+  std::printf("game_over_ms %lld\n", overAt != 0 ? (long long)overAt - (long long)kClockStartMs : -1LL);
+  std::printf("end_text %s\n", game->gameOver ? FontTextUtf8(EndText()).c_str() : "");
+  std::printf("scores red %d blue %d\n", game->redScore, game->blueScore);
+  for (int i = 0; i < game->numPlayers; ++i)
+    std::printf("slot %d profile %d name %s hits %d taken %d\n", i, SlotProfile(i),
+                FontTextUtf8(SlotName(i)).c_str(), SlotHits(i), SlotHitsTaken(i));
+  for (int i = 0; i < kTickerLines; ++i) std::printf("ticker %s\n", FontTextUtf8(GetTicker().lines[i]).c_str());
+  const PlayerProfile after = ProfileOf(localProfile);
+  std::printf("profile %d games %d losses %d wins %d (before %d %d %d)\n", localProfile, after.games,
+              after.losses, after.wins, before.games, before.losses, before.wins);
+
+  Game::CloseLog(game);
+  delete game;
+  device.textureManager->ReleaseAll();
+  FreeMatchMusic();
+  FreeMatchSounds();
+  std::fflush(stdout);
+  return 0;
+}
