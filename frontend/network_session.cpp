@@ -98,7 +98,10 @@ MatchSettings WaitForMatchSettings(NetTransport& net, std::uint32_t selfId, std:
     std::uint32_t from = 0, to = 0, size = kSettingsBufferSize;
     const NetResult result = net.Receive(&from, &to, kNetReceiveAll, buffer.data(), &size);
     NetMsgSettingsReply reply{};
-    if (result == kNetOk && from != 0 && size >= sizeof reply) {
+    // Only the host answers; a link that cannot name the host's player yet
+    // leaves the header's own sender check.
+    const std::uint32_t host = net.HostPlayerId();
+    if (result == kNetOk && from != 0 && (host == 0 || from == host) && size >= sizeof reply) {
       std::memcpy(&reply, buffer.data(), sizeof reply);
       if (reply.header.type == kNetMsgSettingsReply && reply.header.sender == from) {
         if (reply.level >= 0 && reply.level < kLevels) settings.level = reply.level;

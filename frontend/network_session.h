@@ -59,7 +59,8 @@ inline constexpr std::int32_t kNetworkScoreLimit = 12;
 
 // The client's wait: pumps window messages (a quit message ends it), polls
 // the transport and asks the host for the settings at most every 250 ms,
-// for at most 60000 ms. A reply is a whole settings message whose header
-// names its real sender; its level outside 0-4 keeps ownLevel, a score
+// for at most 60000 ms. A reply is a whole settings message from the
+// session host's player whose header names its real sender; its level
+// outside 0-4 keeps ownLevel, a score
 // limit of 0 or below gives 12. Without a reply: ownLevel and 12.
 MatchSettings WaitForMatchSettings(NetTransport& net, std::uint32_t selfId, std::int32_t ownLevel);

@@ -82,6 +82,7 @@ class ScriptedLink final : public NetLink {
     return kNetOk;
   }
   bool IsHosting() const override { return false; }
+  std::uint32_t HostPlayerId() const override { return 42; }
 
   NetResult hostResult = kNetOk;
 
@@ -157,6 +158,7 @@ TEST_F(SettingsWait, IgnoresWhatIsNotAWholeReplyOfItsSenderAndBoundsTheReply) {
   const Case cases[] = {
       {"short reply", {{10, 42, Reply(42, 3, 7, kNetMsgSettingsReply, 20)}}, false, 2, 12},
       {"another sender in its header", {{10, 42, Reply(43, 3, 7)}}, false, 2, 12},
+      {"a peer that is not the host", {{10, 43, Reply(43, 3, 7)}}, false, 2, 12},
       {"a system message", {{10, 0, Reply(0, 3, 7)}}, false, 2, 12},
       {"another type", {{10, 42, Reply(42, 3, 7, kNetMsgPlayerInfo)}}, false, 2, 12},
       {"level outside the arenas, no limit", {{10, 42, Reply(42, 5, 0)}}, true, 2, 12},
