@@ -129,6 +129,7 @@ TEST_F(LogoOnRecorder, SetUpMakesTheLogoChromeAndTheDeveloperTriplesItsMapping) 
   }
   EXPECT_GT(textured, 0);
   screen.TearDown(&device);
+  plain.Clear();
 }
 
 TEST_F(LogoOnRecorder, WithoutResourcesRunDrawsNothingAndQuits) {
