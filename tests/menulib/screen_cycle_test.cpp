@@ -314,6 +314,85 @@ TEST_F(CycleTest, PooledLinesComeFromThePoolAndGoBackWhenRunEnds) {
   for (int i = 0; i < kPooledTextLines; ++i) EXPECT_EQ(pool.inUse[i], -1) << i;
 }
 
+// Custom background and overlay draws, no corner logo, and the two music
+// orders.
+int g_backgroundDraws = 0, g_overlayDraws = 0;
+float g_lastBase = -1, g_lastDetail = -1;
+void CountBackground(RenderDevice*, TiledPicture*, float base, float detail, float) {
+  ++g_backgroundDraws;
+  g_lastBase = base;
+  g_lastDetail = detail;
+}
+void CountOverlay(RenderDevice*, TiledPicture*, float, float, float) { ++g_overlayDraws; }
+
+TEST_F(CycleTest, SpecVariantsChangeTheDrawsAndTheMusic) {
+  const struct {
+    MusicOrder music;
+    std::vector<std::string> log;
+  } cases[] = {
+      {MusicOrder::ShuffleThenPlay, {"shuffle 0", "play 0", "play 1"}},
+      {MusicOrder::PlayThenShuffle, {"play 0", "shuffle 0", "play 1"}},
+      {MusicOrder::None, {"play 1"}},
+  };
+  for (const auto& c : cases) {
+    const ScreenSpec spec{.background = "menu.dat/img01.jpg", .overlay = "menu.dat/img11.jpg",
+                          .icons = kIcons, .lines = kLines, .idleMs = 1000, .idleResult = 1001,
+                          .cornerLogo = false, .music = c.music,
+                          .drawBackground = CountBackground, .drawOverlay = CountOverlay};
+    g_backgroundDraws = g_overlayDraws = frames = 0;
+    sounds.log.clear();
+    sounds.musicPlaying = false;
+    bool logoDrawn = false;
+    script = [&](std::uint32_t) {
+      for (const DeviceCall& call : device.calls)
+        if (call.op == "DrawPolygon" && call.vertices[0].position.x == 512.0f) logoDrawn = true;
+    };
+    MenuBackgroundCursor() = 5;
+    LoggedScreen screen(spec);
+    EXPECT_EQ(Show(screen), 1001);
+    EXPECT_EQ(MenuBackgroundCursor(), 5);  // fixed pictures leave the table alone
+    EXPECT_EQ(g_backgroundDraws, frames);
+    EXPECT_EQ(g_overlayDraws, frames);
+    EXPECT_NEAR(g_lastBase, 0.04f, 1e-4f);  // the last frame: one 20 ms step from 0
+    EXPECT_EQ(g_lastDetail, 0.0f);
+    EXPECT_FALSE(logoDrawn);
+    EXPECT_EQ(sounds.log, c.log);
+  }
+}
+
+// A screen hides an icon: it is neither drawn nor pressed.
+class HidingScreen : public LoggedScreen {
+ public:
+  using LoggedScreen::LoggedScreen;
+
+ protected:
+  void Frame(ScreenRun& run) override { run.iconShown[0] = false; }
+  float IconTime(const ScreenRun& run, int icon, float t) override {
+    times.push_back(CycleScreen::IconTime(run, icon, t));
+    return times.back();
+  }
+
+ public:
+  std::vector<float> times;
+};
+
+TEST_F(CycleTest, AHiddenIconIsNeitherDrawnNorPressed) {
+  IconSpec icons[] = {kIcons[0], kIcons[1]};
+  icons[1].timeScale = 0.5f;
+  icons[1].timeOffset = 700.0f;
+  const ScreenSpec spec{.icons = icons, .lines = kLines, .hotSpots = kSpots, .idleMs = 5000,
+                        .idleResult = 1000};
+  script = [](std::uint32_t elapsed) {
+    if (elapsed == 3000) Post(host::kMsgLButtonDown, 240, 115);
+  };
+  HidingScreen screen(spec);
+  EXPECT_EQ(Show(screen), 1000);  // the click chose nothing: the idle result
+  // Only icon 1 was drawn, at t x 0.5 + 700 (t = 0 in the first frame).
+  ASSERT_FALSE(screen.times.empty());
+  EXPECT_FLOAT_EQ(screen.times[0], 700.0f);
+  EXPECT_EQ(int(screen.times.size()), frames);
+}
+
 // The same screen through the real module: a frame of the open screen with
 // its icons, letters, corner logo and the pointer over a hot spot.
 TEST_F(CycleTest, DrawsAnOpenScreenThroughTheModule) {
