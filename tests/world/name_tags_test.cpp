@@ -135,7 +135,7 @@ TEST(NameTagObject, DrawsOnlyBetweenTheEyeAndTheFarDistance) {
   struct Case {
     float z;
     bool drawn;
-  } cases[] = {{100.0f, true}, {-100.0f, false}, {-30.0f * 0.0f, false}, {5000.0f, false}};
+  } cases[] = {{100.0f, true}, {-100.0f, false}, {0.0f, false}, {5000.0f, false}};
   for (const Case& c : cases) {
     SceneRoot scene;
     CameraNode camera;
