@@ -11,6 +11,7 @@
 #include "engine/texture.h"
 #include "frontend/frame_grab.h"
 #include "frontend/menu_fonts.h"
+#include "frontend/match_launch.h"
 #include "frontend/menu_sound_source.h"
 #include "frontend/run_trace.h"
 #include "frontend/screen_kinds.h"
@@ -239,7 +240,13 @@ int AppMain(SystemInfo* info) {
   resources.font2 = app.font2;
   resources.pointer = app.pointer;
   resources.keyboard = app.keyboard;
-  ScreenStateMachine machine(resources, app.screens, {});
+  LaunchContext launch;
+  launch.resources = &resources;
+  launch.mouse = app.mouse;
+  launch.pvf = app.pvf;
+  launch.log = g_log;
+  ScreenStateMachine machine(resources, app.screens,
+                             [&launch](ScreenStateMachine& m) { return PlayMatch(m, launch); });
   const MachineEnd end = machine.Run();
 
   TraceLine("shutdown");

@@ -1,0 +1,194 @@
+// The program through its menu screens and matches, driven by input
+// scripts: the screens it shows, the frames it draws, the matches it plays.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/screen_kinds.h"
+#include "tests/e2e/program_run.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Built(std::initializer_list<ScreenSlot> slots) {
+  for (ScreenSlot slot : slots)
+    if (kScreenKinds[slot].make == nullptr) return false;
+  return true;
+}
+
+// The first trace entry of that state after entry `from`, or -1.
+int Find(const std::vector<e2e::TraceEntry>& trace, const std::string& what, int from = 0) {
+  for (int i = from; i < int(trace.size()); ++i)
+    if (trace[std::size_t(i)].what == what) return i;
+  return -1;
+}
+
+class Menus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = scratch_.Path();
+    game_ = e2e::FreshGameDirectory(root_);
+    fs::create_directories(root_ / "bin");
+    program_ = root_ / "bin" / "marksplat";
+    fs::copy_file(MARKSPLAT_PROGRAM, program_);
+    fs::copy_file(MARKSPLAT_RENDERER, root_ / "bin" / "renderer-gl.so");
+  }
+  e2e::Outcome Run(const std::string& script, std::chrono::seconds limit = 120s) {
+    std::ofstream(root_ / "input.txt") << script;
+    return e2e::Run(game_,
+                    {{"MARKSPLAT_INPUT_SCRIPT", (root_ / "input.txt").string()},
+                     {"MARKSPLAT_TRACE", (root_ / "trace.txt").string()}},
+                    limit, program_);
+  }
+  std::vector<e2e::TraceEntry> Trace() { return e2e::ReadTrace(root_ / "trace.txt"); }
+
+  ScratchDir scratch_;
+  fs::path root_, game_, program_;
+};
+
+TEST_F(Menus, WithoutInputTheLogosFollowTheProductBoxAndEveryScreenIsDrawn) {
+  if (!Built({SlotPublish, SlotPublisherLogo, SlotDeveloperLogo, SlotMainMenu}))
+    GTEST_SKIP() << "the first screens are not all built yet";
+  // The quit in the main menu ends it; the machine's own pump meets it again.
+  const e2e::Outcome run = Run(
+      "after 1000\n4000 grab box.ppm\nafter 1001\n3000 grab publisher.ppm\n"
+      "after 1002\n3000 grab developer.ppm\nafter 2000\n3000 grab menu.ppm\n3500 quit\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const auto trace = Trace();
+  EXPECT_EQ(e2e::TraceStates(trace), (std::vector<int>{1000, 1001, 1002, 2000, e2e::kTraceShutdown}));
+  if (trace.size() >= 4) {
+    const double box = (trace[1].ms - trace[0].ms) / 1000.0;
+    const double publisher = (trace[2].ms - trace[1].ms) / 1000.0;
+    const double developer = (trace[3].ms - trace[2].ms) / 1000.0;
+    EXPECT_NEAR(box, 9.0, 1.0);
+    EXPECT_NEAR(publisher, 7.0, 1.0);
+    EXPECT_NEAR(developer, 7.5, 1.0);
+  }
+  for (const char* frame : {"box.ppm", "publisher.ppm", "developer.ppm", "menu.ppm"})
+    EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+  EXPECT_TRUE(fs::exists(game_ / "states.rec"));
+}
+
+TEST_F(Menus, SpaceHeldAsTheProductBoxReturnsEndsTheProgram) {
+  if (!Built({SlotPublish})) GTEST_SKIP() << "no product box screen yet";
+  const e2e::Outcome run = Run("after 1000\n3000 key Space down\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(e2e::TraceStates(Trace()), (std::vector<int>{1000, e2e::kTraceShutdown}));
+  EXPECT_TRUE(fs::exists(game_ / "states.rec"));
+}
+
+}  // namespace
+
+namespace {
+
+// Clicks the product box, then the main menu's start, then the game type's
+// arrow at (x, y).
+std::string ToGameType(int x, int y) {
+  return "after 1000\n1500 move 320 240\n1600 button left down\n1700 button left up\n"
+         "after 2000\n3000 move 300 115\n3100 button left down\n3200 button left up\n"
+         "after 2004\n5000 move " +
+         std::to_string(x) + " " + std::to_string(y) +
+         "\n5100 button left down\n5200 button left up\n";
+}
+
+struct MatchLine {
+  int type = -1, mode = -1, level = -1, body = -1, rifle = -1, ammo = -1, minutes = -1, score = -1;
+  unsigned ms = 0;
+};
+bool ParseMatch(const e2e::TraceEntry& e, MatchLine& m) {
+  m.ms = e.ms;
+  return std::sscanf(e.what.c_str(), "match %d %d %d %d %d %d %d %d", &m.type, &m.mode, &m.level,
+                     &m.body, &m.rifle, &m.ammo, &m.minutes, &m.score) == 8;
+}
+
+TEST_F(Menus, AnArcadeMatchLeftWithEscapeReturnsToTheGameTypeScreen) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotGameType})) GTEST_SKIP() << "no game type screen yet";
+  const e2e::Outcome run = Run(ToGameType(260, 115) +
+                               "after 5000\n8000 key Escape down\n10000 key Escape up\n"
+                               "after 2004\n3000 quit\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto trace = Trace();
+  const int match = [&] {
+    for (int i = 0; i < int(trace.size()); ++i)
+      if (trace[std::size_t(i)].what.rfind("match ", 0) == 0) return i;
+    return -1;
+  }();
+  ASSERT_GE(match, 0) << "no match was started";
+  MatchLine m;
+  ASSERT_TRUE(ParseMatch(trace[std::size_t(match)], m)) << trace[std::size_t(match)].what;
+  EXPECT_EQ(m.type, 0);
+  EXPECT_EQ(m.mode, 3);
+  EXPECT_TRUE(m.level >= 0 && m.level <= 4) << m.level;
+  EXPECT_TRUE(m.body >= 0 && m.body <= 3) << m.body;
+  EXPECT_TRUE(m.rifle >= 0 && m.rifle <= 2) << m.rifle;
+  EXPECT_EQ(m.ammo, 120);
+  EXPECT_EQ(m.minutes, 20);
+  EXPECT_EQ(m.score, 12);
+  EXPECT_EQ(Find(trace, "state 2004", match), match + 1) << "back where it was launched";
+}
+
+TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotGameType})) GTEST_SKIP() << "no game type screen yet";
+  // Sessions are found on this computer only, on ports of this run.
+  const std::string port = std::to_string(20000 + (getpid() % 2000) * 8);
+  const e2e::Env net = {{"MARKSPLAT_NET_DISCOVER", "127.0.0.1"}, {"MARKSPLAT_NET_PORT", port}};
+  auto start = [&](const fs::path& dir, const std::string& script) {
+    fs::create_directories(dir / "bin");
+    fs::copy_file(MARKSPLAT_PROGRAM, dir / "bin" / "marksplat");
+    fs::copy_file(MARKSPLAT_RENDERER, dir / "bin" / "renderer-gl.so");
+    const fs::path game = e2e::FreshGameDirectory(dir);
+    std::ofstream(dir / "input.txt") << script;
+    e2e::Env env = net;
+    env.push_back({"MARKSPLAT_INPUT_SCRIPT", (dir / "input.txt").string()});
+    env.push_back({"MARKSPLAT_TRACE", (dir / "trace.txt").string()});
+    return std::make_unique<e2e::Program>(dir / "bin" / "marksplat", game, env);
+  };
+  auto matchOf = [](const fs::path& trace, MatchLine& m, unsigned& dispatched) {
+    const auto entries = e2e::ReadTrace(trace);
+    for (const e2e::TraceEntry& e : entries) {
+      if (e.what == "state 5000") dispatched = e.ms;
+      if (ParseMatch(e, m)) return true;
+    }
+    return false;
+  };
+  const std::string leave = "after 2004\n3000 quit\n";
+  const fs::path a = root_ / "first", b = root_ / "second";
+  auto first = start(a, ToGameType(160, 365) + "after 5000\n60000 key Escape down\n62000 key Escape up\n" + leave);
+  MatchLine host, client;
+  unsigned hostDispatch = 0, clientDispatch = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 90s;
+  while (!matchOf(a / "trace.txt", host, hostDispatch) && first->Running() &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_GT(host.ms, 0u) << "the first never started its match";
+  EXPECT_EQ(host.type, 5);
+  EXPECT_EQ(host.score, 12);
+  EXPECT_LT(host.ms - hostDispatch, 3000u) << "the host does not wait";
+
+  auto second = start(b, ToGameType(160, 365) + "after 5000\n15000 key Escape down\n17000 key Escape up\n" + leave);
+  const e2e::Outcome secondRun = second->Wait(150s);
+  const e2e::Outcome firstRun = first->Wait(150s);
+  EXPECT_EQ(secondRun.exitCode, 0) << secondRun.err;
+  EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;
+  ASSERT_TRUE(matchOf(b / "trace.txt", client, clientDispatch)) << "the second never started its match";
+  EXPECT_EQ(client.type, 5);
+  EXPECT_LT(client.ms - clientDispatch, 10000u);
+  EXPECT_EQ(client.level, host.level);
+  EXPECT_EQ(client.score, 12);
+}
+
+}  // namespace
