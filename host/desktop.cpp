@@ -99,13 +99,14 @@ void GetDesktopSize(int& width, int& height) {
   }
   width = kFallbackWidth;
   height = kFallbackHeight;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  // Video stays up once started, as for the screen windows.
+  static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoUp) return;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
     width = mode.w;
     height = mode.h;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GrabDesktop(int x, int y, Surface& out) {

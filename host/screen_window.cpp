@@ -45,9 +45,13 @@ int OnEvent(void*, SDL_Event* e) {
   return 0;
 }
 
+// Video stays up once started (the renderer's window uses it next), as the
+// drivers keep state that a restart would leak.
 bool StartVideo() {
   if (g_videoStarted) return true;
   if (g_videoFailed) return false;
+  // A mirror is a plain software framebuffer; no GPU renderer behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_videoFailed = true;
     return false;
@@ -55,15 +59,6 @@ bool StartVideo() {
   SDL_AddEventWatch(OnEvent, nullptr);
   g_videoStarted = true;
   return true;
-}
-
-void StopVideoWhenUnused() {
-  if (!g_videoStarted) return;
-  for (auto& [window, m] : Mirrors())
-    if (m.sdl != nullptr) return;
-  SDL_DelEventWatch(OnEvent, nullptr);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  g_videoStarted = false;
 }
 
 }  // namespace
@@ -79,10 +74,7 @@ void ScreenPlace(Window* window, int x, int y, int width, int height) {
     m.sdl = SDL_CreateWindow("", x, y, width, height,
                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                  SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
-    if (m.sdl == nullptr) {
-      StopVideoWhenUnused();
-      return;
-    }
+    if (m.sdl == nullptr) return;
   } else {
     SDL_SetWindowPosition(m.sdl, x, y);
     SDL_SetWindowSize(m.sdl, width, height);
@@ -107,7 +99,6 @@ void ScreenForget(Window* window) {
   if (it == Mirrors().end()) return;
   if (it->second.sdl != nullptr) SDL_DestroyWindow(it->second.sdl);
   Mirrors().erase(it);
-  StopVideoWhenUnused();
 }
 
 int ScreenWindowCount() {

@@ -112,6 +112,7 @@ Window* MakeWindow(const WindowSpec& spec) {
   w->info.height = spec.height;
   w->info.shown = (spec.style & kStyleVisible) != 0;
   w->info.parent = spec.parent;
+  w->info.controlId = spec.controlId;
   Windows().push_back(w);
   if (RunHooks(HookKind::Cbt, kCbtCreateWindow, reinterpret_cast<std::uintptr_t>(w), 0) != 0 ||
       w->proc(w, kMsgCreate, 0, 0) == -1) {

@@ -39,6 +39,7 @@ struct WindowSpec {
   std::uint32_t exStyle = 0;
   int x = 0, y = 0, width = 0, height = 0;
   Window* parent = nullptr;
+  std::int32_t controlId = 0;  // a child's identifier among its siblings
 };
 
 // Creates a window of a registered class: runs the CBT hooks (nonzero
@@ -76,6 +77,7 @@ struct WindowInfo {
   int x = 0, y = 0, width = 0, height = 0;
   bool shown = false;
   Window* parent = nullptr;
+  std::int32_t controlId = 0;
 };
 bool GetWindowInfo(Window* window, WindowInfo& out);
 

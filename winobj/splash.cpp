@@ -4,6 +4,7 @@
 #include "host/messages.h"
 #include "host/surface.h"
 #include "winobj/library.h"
+#include "winobj/object_window.h"
 #include "winobj/window_procs.h"
 
 std::uint8_t SplashBlend(std::uint8_t c, std::uint8_t a, std::uint8_t b, int d) {
@@ -38,17 +39,8 @@ WObjectSplash::WObjectSplash(Image* colour, Image* alpha) {
   Image work(w, h, IMG_RGB888);
   if (!ImageUsable(&work)) return;
 
-  host::WindowSpec spec;
-  spec.className = kSplashClass;
-  spec.style = kSplashStyle;
-  spec.x = rect.left;
-  spec.y = rect.top;
-  spec.width = w;
-  spec.height = h;
-  spec.parent = GetInternalWindow();
-  window = host::MakeWindow(spec);
+  window = MakeObjectWindow(kSplashClass, kSplashStyle, 0, rect, GetInternalWindow(), 0, this);
   if (window == nullptr) return;
-  host::SetWindowUserData(window, reinterpret_cast<std::intptr_t>(this));
   host::SetWindowOnScreen(window, true);
 
   host::Surface screen(w, h);

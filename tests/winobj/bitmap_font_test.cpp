@@ -125,7 +125,7 @@ TEST_F(BitmapFont, StripsWithoutAlphaTakeTheirBrightness) {
     for (int k = 0; k < 3; ++k) strip.pixels[3 * x + k] = 200;
   WObjectBitmapFont font(&strip, "xy", 0, 0);
   ASSERT_EQ(font.status, kWObjectOk);
-  EXPECT_EQ(font.firstColumn['y'], 3);
+  EXPECT_EQ(font.firstColumn[std::uint8_t('y')], 3);
   EXPECT_EQ(strip.format, IMG_RGB888);  // worked on a copy
   // With a separate alpha picture of another size, that alpha decides.
   Image colour(6, 1, IMG_RGB888);
@@ -133,7 +133,7 @@ TEST_F(BitmapFont, StripsWithoutAlphaTakeTheirBrightness) {
   alpha.pixels[1] = alpha.pixels[2] = 255;
   WObjectBitmapFont merged(&colour, &alpha, "q", 0, 0);
   ASSERT_EQ(merged.status, kWObjectOk);
-  EXPECT_GE(merged.firstColumn['q'], 1);
+  EXPECT_GE(merged.firstColumn[std::uint8_t('q')], 1);
   EXPECT_EQ(alpha.width, 6);
 }
 
@@ -159,7 +159,7 @@ TEST_F(BitmapFont, PixelFontsAddSubtractAndBlend) {
   strip->pixels[7] = 17;
   WObjectBitmapFont font(strip.get(), "AB", 1, 3);
   ASSERT_EQ(font.status, kWObjectOk);
-  ASSERT_EQ(font.firstColumn['B'], 3);
+  ASSERT_EQ(font.firstColumn[std::uint8_t('B')], 3);
   host::Surface dc(12, 3);
   dc.Fill(0, 0, 12, 3, 200, 100, 20);  // red 200, green 100, blue 20
   // "A B": A at 1, blank 3, B at 1 + 2 + 1 + 3 = 7.

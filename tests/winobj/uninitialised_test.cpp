@@ -6,7 +6,11 @@
 #include "winobj/bitmap.h"
 #include "winobj/bitmap_font.h"
 #include "winobj/library.h"
+#include "winobj/icon.h"
+#include "winobj/list_view.h"
 #include "winobj/pieces.h"
+#include "winobj/popup.h"
+#include "winobj/scroll_view.h"
 #include "winobj/splash.h"
 
 namespace {
@@ -27,6 +31,20 @@ TEST(UninitialisedChild, EveryObjectReportsNoLibrary) {
                 .status,
             kWObjectNoLibrary);
   EXPECT_EQ(WObjectBitmapFont(&colour, "A", 0, 0).status, kWObjectNoLibrary);
+  host::Window* fakeWindow = reinterpret_cast<host::Window*>(&colour);  // never used
+  int pointer = 0;
+  EXPECT_EQ(WObjectIcon({&colour}, fakeWindow, fakeWindow, 0x401, 0, 0, 4, 4, nullptr).status,
+            kWObjectNoLibrary);
+  WObjectBitmapFont font(&colour, "A", 0, 0);
+  EXPECT_EQ(WObjectListView(0, 0, fakeWindow, &pointer, &pointer, 0, 0, 4, 4, &font).status,
+            kWObjectNoLibrary);
+  EXPECT_EQ(WObjectListItem(&colour, nullptr, nullptr, nullptr).status, kWObjectNoLibrary);
+  ScrollPictures scroll;
+  scroll.up.normal = scroll.down.normal = scroll.track = &colour;
+  scroll.thumb[0] = {&colour, &colour, nullptr};
+  EXPECT_EQ(WObjectScrollV(scroll, fakeWindow, fakeWindow, Rect(0, 0, 4, 20), {}).status,
+            kWObjectNoLibrary);
+  EXPECT_EQ(WObjectPopup(new WObjectStripV(&colour, &colour)).status, kWObjectNoLibrary);
   EXPECT_EQ(host::WindowCount(), windows);
 }
 
