@@ -45,6 +45,10 @@ bool UsesPool(const ScreenSpec& spec) {
 
 void ScreenRun::MarkActivity() { lastActivity = TimerMs(); }
 
+TextLine* ScreenRun::LineAt(int index) const {
+  return index >= 0 && index < int(lines.size()) ? lines[std::size_t(index)] : nullptr;
+}
+
 Icon3D* ScreenRun::IconAt(int index) const {
   if (screen == nullptr || index < 0 || index >= int(screen->icons.size())) return nullptr;
   return screen->icons[std::size_t(index)];
@@ -166,7 +170,8 @@ ScreenState CycleScreen::Run(RenderDevice* device, Font* fontA, Font* fontB, Key
       spec_.cornerLogo ? std::make_unique<CornerLogo>(device, kCornerLogoFile) : nullptr;
 
   for (const TextSpec& text : spec_.texts) {
-    TextLine* line = run.lines[std::size_t(text.line)];
+    TextLine* line = run.LineAt(text.line);
+    if (line == nullptr) continue;
     Font* font = run.FontOf(spec_.lines[std::size_t(text.line)].font);
     if (text.placement == TextPlacement::Centred)
       AddCentredTextItem(line, font, text.delayMs, text.x, text.y, text.scale, text.text);
@@ -250,13 +255,13 @@ void CycleScreen::RunFrame(ScreenRun& run, CornerLogo* logo) {
   for (std::size_t i = 0; i < icons.size(); ++i) {
     const IconSpec& s = spec_.icons[i];
     if (icons[i] == nullptr || s.draw == nullptr || !run.iconShown[i]) continue;
-    s.draw(device, s.wobble, s.speed, run.lines[std::size_t(s.followLine)],
-           IconTime(run, int(i), run.t), icons[i]);
+    s.draw(device, s.wobble, s.speed, run.LineAt(s.followLine), IconTime(run, int(i), run.t),
+           icons[i]);
   }
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const PictureSpec& s = spec_.pictures[i];
     if (pictures[i] == nullptr || s.draw == nullptr) continue;
-    s.draw(device, s.wobble, s.speed, run.lines[std::size_t(s.followLine)], run.t, pictures[i]);
+    s.draw(device, s.wobble, s.speed, run.LineAt(s.followLine), run.t, pictures[i]);
   }
   RenderIconScene(device);
 

@@ -168,6 +168,7 @@ struct ScreenRun {
   void MarkActivity();
   Font* FontOf(LineFont font) const { return font == LineFont::A ? fontA : fontB; }
   Icon3D* IconAt(int index) const;
+  TextLine* LineAt(int index) const;  // null outside lines
 };
 
 // A menu screen run by the shared cycle from its spec.
@@ -210,5 +211,5 @@ class CycleScreen : public MenuScreen {
   void TestHotSpots(ScreenRun& run);
   void StartExit(ScreenRun& run);
 
-  const ScreenSpec& spec_;
+  const ScreenSpec spec_;  // its arrays are the screen's constant data
 };
