@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -93,14 +96,30 @@ class HandLevel {
   std::vector<MeshNode*> pieces;
 };
 
-// The data kit's data set, made once per run in "data" under the working
-// directory the program started in (its scratch directory, removed at exit).
+// The data kit's data set, shared by every test process of a build: made
+// once in the build folder under a lock, again when mkdata is rebuilt.
+// Tests only read it.
 inline const std::string& DataDir() {
   static const std::string dir = [] {
-    const std::string d = (std::filesystem::current_path() / "data").string();
-    std::filesystem::create_directories(d);
-    const std::string command = std::string("'") + MKDATA_PROGRAM + "' '" + d + "' > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? d : std::string();
+    const std::string root = WORLD_DATA_DIR;
+    const int lock = open((root + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) return std::string();
+    std::error_code error;
+    const std::string made =
+        std::to_string(std::filesystem::last_write_time(MKDATA_PROGRAM, error).time_since_epoch().count());
+    std::string stamp;
+    std::ifstream(root + "/.made") >> stamp;
+    bool ok = stamp == made;
+    if (!ok) {
+      std::filesystem::remove_all(root, error);
+      std::filesystem::create_directories(root, error);
+      const std::string command = std::string("'") + MKDATA_PROGRAM + "' '" + root + "' > /dev/null 2>&1";
+      ok = std::system(command.c_str()) == 0;
+      if (ok) std::ofstream(root + "/.made") << made;
+    }
+    flock(lock, LOCK_UN);
+    close(lock);
+    return ok ? root : std::string();
   }();
   return dir;
 }
