@@ -89,6 +89,11 @@ Program::Program(const fs::path& program, const fs::path& dir, const Env& env) :
   }
   vars["SDL_VIDEODRIVER"] = "offscreen";
   vars["ALSOFT_DRIVERS"] = "null";
+  // In sanitizer builds the whole program's exit would report what the
+  // system's OpenGL libraries keep for the process; the unit tests check
+  // the program's own allocations.
+  std::string& asan = vars["ASAN_OPTIONS"];
+  asan += asan.empty() ? "detect_leaks=0" : ":detect_leaks=0";
   for (const auto& [name, value] : env) {
     if (value.empty()) {
       vars.erase(name);

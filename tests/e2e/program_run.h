@@ -30,7 +30,8 @@ struct Outcome {
 class Program {
  public:
   // Starts `program` in `dir`; the environment is this process's with
-  // SDL_VIDEODRIVER=offscreen and ALSOFT_DRIVERS=null, then `env` applied.
+  // SDL_VIDEODRIVER=offscreen, ALSOFT_DRIVERS=null and no leak check at
+  // exit (sanitizer builds), then `env` applied.
   Program(const std::filesystem::path& program, const std::filesystem::path& dir, const Env& env);
   ~Program();  // kills the program if it still runs
   Program(const Program&) = delete;
