@@ -5,6 +5,7 @@
 #include "engine/mesh.h"
 #include "engine/scene/mesh_node.h"
 #include "game/level/collision.h"
+#include "game/match/game_frame.h"
 #include "game/match/game_mode.h"
 #include "game/rules/message_ticker.h"
 #include "game/rules/roster.h"
@@ -123,6 +124,20 @@ TEST_F(PelletFlight, TheLevelGetsASplatOneUnitOffItsSurface) {
   EXPECT_NEAR(object.position.x, -139.0f, 1e-3f);
   EXPECT_EQ(SlotHits(0), 0);
   object.Detach();
+}
+
+TEST_F(PelletFlight, APelletThatHitsNothingIsFreedTenSecondsAfterTheShot) {
+  m.game.mode = ModeFreeForAll;
+  ASSERT_EQ(Player::Fire(shooter->shooter), 1);
+  Bullet* b = &PelletPool(0)[0];
+  host::AdvanceManualClock(10000);
+  FlyPellets(&m.game);
+  EXPECT_NE(b->startTime, 0u);  // exactly 10000 ms: still flying
+  host::AdvanceManualClock(1);
+  FlyPellets(&m.game);
+  EXPECT_EQ(b->startTime, 0u);
+  // The players' extra collision entries are cleared again.
+  EXPECT_EQ(GetCollisionList().nodes[GetCollisionList().count], nullptr);
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 // launched as the front end launches it, in the working directory (which
 // holds the data set). The manual clock moves 20 ms at every end of frame;
 // scripted keys and mouse events are posted as input messages at their
-// virtual times, so the input hooks see them as they see a user's. At the end
+// virtual times, so the input hooks see them as they see a user's. --seed
+// seeds both generators, --rand-seed then the 15-bit one alone. At the end
 // it prints the end text, the team scores, every slot and the ticker, and
 // returns normally so the record tables write their files.
 //
 //   match_harness [--type N] [--arena N] [--player N] [--rifle N] [--level N]
 //                 [--body N] [--gun N] [--ammo N] [--time-limit MIN]
-//                 [--score-limit N] [--seed N] [--script "MS key F5 down; ..."]
+//                 [--score-limit N] [--seed N] [--rand-seed N]
+//                 [--script "MS key F5 down; ..."]
 //                 [--device null|gl] [--quit-after-end MS] [--max-ms MS]
-//                 [--grab MS:FILE.png]...
+//                 [--grab MS:FILE.jpg]...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +57,8 @@ struct Options {
   int type = GameTypeFreeForAll;
   int arena = 0, player = 0, rifle = 0;
   int level = -1, body = -1, gun = -1, ammo = -1, timeLimit = -1, scoreLimit = -1;
-  std::uint32_t seed = 1;
+  std::uint32_t seed = 1;      // the engine's generator
+  std::uint32_t randSeed = 1;  // the 15-bit generator of the C runtime's kind
   std::string script;
   std::string device = "null";
   std::uint64_t quitAfterEnd = 500;
@@ -82,7 +85,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--ammo") o.ammo = num();
     else if (a == "--time-limit") o.timeLimit = num();
     else if (a == "--score-limit") o.scoreLimit = num();
-    else if (a == "--seed") o.seed = std::uint32_t(std::strtoul(v, nullptr, 0));
+    else if (a == "--seed") o.seed = o.randSeed = std::uint32_t(std::strtoul(v, nullptr, 0));
+    else if (a == "--rand-seed") o.randSeed = std::uint32_t(std::strtoul(v, nullptr, 0));
     else if (a == "--script") o.script = v;
     else if (a == "--device") o.device = v;
     else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
 
   host::InstallManualClock(kClockStartMs);
   SeedRand(o.seed);
-  host::SeedRand15(o.seed);
+  host::SeedRand15(o.randSeed);
 
   std::string errors;
   std::string scriptText = o.script;
