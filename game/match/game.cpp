@@ -139,6 +139,7 @@ Game::~Game() {
   delete blueFlag;
   if (players != nullptr) {
     for (int i = 0; i < kMaxPlayers; ++i) delete players[i];
+    NetReleasePlayers(this);
     delete[] players;
     players = nullptr;
   }
@@ -319,7 +320,7 @@ void Game::SetUpLocalPlayer() {
   p->body->position = Vec3(0, 0, 0);
   p->mesh->position = Vec3(0, 0, 0);
   if (isNetwork) {
-    NetPlaceLocalPlayer(this, p);
+    NetPlaceLocalPlayer(this, p, body);
   } else {
     p->Respawn(1);
   }

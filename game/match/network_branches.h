@@ -12,7 +12,7 @@ const char* NetLocalPlayerName(Game* game);
 // SetUpLocalPlayer, once the body is built: player information and requests
 // to all, and the first placement (a client unprotected and waiting for the
 // server, a host with protection).
-void NetPlaceLocalPlayer(Game* game, Player* local);
+void NetPlaceLocalPlayer(Game* game, Player* local, int bodyModel);
 // Player::Fire of the local player: the fire message to all peers.
 void NetSendFire(Game* game);
 // A pellet hit decided on the host: the hit message with the victim's new
@@ -22,3 +22,5 @@ void NetSendHit(Game* game, Player* victim, Player* shooter);
 void NetRespawnKey(Game* game, Player* local);
 // Once per frame in a network match: the peer messages.
 void NetFrame(Game* game);
+// Teardown: the players taken out of the match during it.
+void NetReleasePlayers(Game* game);

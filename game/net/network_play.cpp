@@ -49,6 +49,7 @@ struct NetRecords {
   NetMsgPlayerInfo localInfo;
   std::uint8_t receive[kNetReceiveSize];
   std::uint32_t receiveSender;
+  bool hostLost;
 };
 
 NetRecords& Records() {
@@ -64,6 +65,12 @@ std::vector<Player*>& RemovedPlayers() {
 }
 
 std::uint32_t Now() { return TimerMs(); }
+
+// The host is gone or silent: the match ends (the main loop's quit flag).
+void EndForLostHost() {
+  Records().hostLost = true;
+  SetMatchQuit();
+}
 
 bool ValidSlot(const Game* g, int slot) {
   return g != nullptr && g->players != nullptr && slot >= 0 && slot < kMaxPlayers;
@@ -166,7 +173,7 @@ void CloseUpSlots(Game* g, int slot) {
 
 void RemoveSlot(Game* g, int slot) {
   if (!ValidSlot(g, slot) || slot < 1 || slot >= PlayerCount(g)) return;
-  if (IsHostSlot(g, slot)) SetMatchQuit();
+  if (IsHostSlot(g, slot)) EndForLostHost();
   if (Player* p = g->players[slot]) {
     if (p->body != nullptr) p->body->Detach();
     if (p->nameTag != nullptr) p->nameTag->Detach();
@@ -197,7 +204,7 @@ void HandleSystem(Game* g, const std::uint8_t* data, std::uint32_t size) {
     if (s < PlayerCount(g) && g->players[s] != nullptr) {
       RemoveSlot(g, s);
     } else {
-      if (IsHostSlot(g, s)) SetMatchQuit();
+      if (IsHostSlot(g, s)) EndForLostHost();
       ClearSlotRecords(s);  // announced, never created
     }
   }
@@ -338,7 +345,7 @@ void CheckSilence(Game* g) {
       ++s;
       continue;
     }
-    if (IsHostSlot(g, s)) SetMatchQuit();
+    if (IsHostSlot(g, s)) EndForLostHost();
     if (!g->isHost) {
       ++s;
       continue;
@@ -366,14 +373,12 @@ void BuildNetBody(Game* g, Player* p, int slot, int bodyModel) {
     if (p->mesh->mesh != nullptr) {
       p->mesh->mesh->Weld(kWeldStep);
       p->mesh->mesh->Weld(kWeldStep);
+      p->mesh->UpdateBounds();
     }
     const std::string skin = "graphics.dat/" + dir + (p->team == 1 ? "ared.jpg" : "ablue.jpg");
-    Texture* t = SkinTextures().Find(skin.c_str());
-    if (t == nullptr) {
-      t = Texture::FromFile(skin.c_str(), 16, 3);
-      if (t != nullptr) SkinTextures().Add(t);
-    }
+    Texture* t = SkinTextures().Get(skin.c_str(), 3);
     if (t != nullptr) {
+      t->ConvertTo(16);
       if (g->display != nullptr) t->Upload(g->display->device);
       SetMeshTexture(p->mesh, t, 0);
     }
@@ -412,6 +417,7 @@ NetMsgPlayerInfo* NetInfoRecord(int slot) {
 }
 std::uint32_t NetLastHeard(int slot) { return slot >= 0 && slot < kNetSlots ? Records().lastHeard[slot] : 0; }
 const NetMsgPlayerInfo& NetLocalInfo() { return Records().localInfo; }
+bool NetHostLost() { return Records().hostLost; }
 
 void ResetNetRecords() {
   std::memset(&Records(), 0, sizeof(NetRecords));
@@ -544,7 +550,7 @@ Vec3 NetSpawnPoint(Game* g) {
 
 void RemovePeer(Game* g, int slot) {
   if (g == nullptr || !ValidSlot(g, slot) || slot < 1 || slot >= PlayerCount(g)) return;
-  if (IsHostSlot(g, slot)) SetMatchQuit();
+  if (IsHostSlot(g, slot)) EndForLostHost();
   if (!g->isHost) return;
   RemoveSlot(g, slot);
 }

@@ -26,6 +26,8 @@ NetMsgPlayerInfo* NetInfoRecord(int slot);
 std::uint32_t NetLastHeard(int slot);
 // The local player's information as it is sent.
 const NetMsgPlayerInfo& NetLocalInfo();
+// True once this match ended because its host went silent or away.
+bool NetHostLost();
 // Clears every record and the players kept after their removal (deleted).
 void ResetNetRecords();
 
