@@ -6,6 +6,7 @@
 #include "engine/math/render_vertex.h"
 #include "engine/render_device.h"
 #include "engine/texture.h"
+#include "menulib/device_textures.h"
 
 namespace {
 constexpr float kCornerLogoDepth = 0.5f;
@@ -13,7 +14,7 @@ constexpr float kCorners[4][2] = {{512, 352}, {640, 352}, {640, 480}, {512, 480}
 constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 }  // namespace
 
-CornerLogo::CornerLogo(RenderDevice* device, const char* file) {
+CornerLogo::CornerLogo(RenderDevice* device, const char* file) : device_(device) {
   texture = Texture::FromFile(file, 24, 0u);
   texture->Upload(device);
   material = new Material;
@@ -27,6 +28,7 @@ CornerLogo::CornerLogo(RenderDevice* device, const char* file) {
 }
 
 CornerLogo::~CornerLogo() {
+  ReleaseFromDevice(device_, texture);
   delete material;
   delete texture;
 }

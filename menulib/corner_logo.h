@@ -1,6 +1,7 @@
 // The small logo in the bottom-right corner of the menu and logo screens,
 // faded with the screen: its texture (loaded and uploaded at once; a missing
-// file ends the program) and an additive material, for one Run.
+// file ends the program; handed back to the device when the logo goes) and
+// an additive material, for one Run.
 #pragma once
 
 class Material;
@@ -23,4 +24,7 @@ class CornerLogo {
 
   Texture* texture = nullptr;
   Material* material = nullptr;
+
+ private:
+  RenderDevice* device_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "engine/texture_list.h"
 #include "engine/timer.h"
 #include "menulib/corner_logo.h"
+#include "menulib/device_textures.h"
 #include "menulib/effects/chrome.h"
 #include "menulib/menu_pump.h"
 #include "menulib/mouse_pointer.h"
@@ -74,9 +75,11 @@ constexpr float kCornerWaves[4] = {0.158f, 0.142f, 0.124f, 0.131f};
 // A texture loaded now (a missing file ends the program), uploaded at once,
 // with its own material.
 struct QuadPicture {
+  RenderDevice* device = nullptr;
   Texture* texture = nullptr;
   Material* material = nullptr;
-  QuadPicture(RenderDevice* device, const char* file, std::int32_t format, std::uint32_t flags) {
+  QuadPicture(RenderDevice* device_, const char* file, std::int32_t format, std::uint32_t flags)
+      : device(device_) {
     texture = Texture::FromFile(file, format, flags);
     texture->Upload(device);
     material = new Material;
@@ -84,6 +87,7 @@ struct QuadPicture {
     material->flags |= kMaterialTwoSided;
   }
   ~QuadPicture() {
+    ReleaseFromDevice(device, texture);
     delete material;
     delete texture;
   }
@@ -196,10 +200,12 @@ void LogoScreen::SetUp(RenderDevice*) {
   }
 }
 
-void LogoScreen::TearDown(RenderDevice*) {
+void LogoScreen::TearDown(RenderDevice* device) {
+  ReleaseFromDevice(device, chromeMap);
   delete chromeMap;
   chromeMap = nullptr;
   if (model != nullptr) {
+    ReleaseFromDevice(device, model->textures);
     model->Clear();
     delete model;
     model = nullptr;

@@ -65,7 +65,8 @@ class LogoScreen : public MenuScreen {
   void SetUp(RenderDevice* device) override;
   // Plays the logo; the screen's result, or StateQuit without its resources.
   ScreenState Run(RenderDevice* device, Font* fontA, Font* fontB, Keyboard* keyboard) override;
-  // Deletes the chrome map and the model.
+  // Hands the chrome map and the model's textures back to the device (when
+  // given) and deletes them and the model.
   void TearDown(RenderDevice* device) override;
 
   Texture* chromeMap = nullptr;

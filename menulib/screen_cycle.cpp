@@ -9,6 +9,7 @@
 #include "engine/texture.h"
 #include "engine/timer.h"
 #include "menulib/corner_logo.h"
+#include "menulib/device_textures.h"
 #include "menulib/hot_spot.h"
 #include "menulib/icon3d.h"
 #include "menulib/icon_draw_styles.h"
@@ -127,6 +128,7 @@ void CycleScreen::TearDown(RenderDevice* device) {
     delete picture;
     picture = nullptr;
   }
+  ReleaseFromDevice(device, environment);
   delete environment;
   environment = nullptr;
   delete background;

@@ -95,6 +95,8 @@ TEST_F(LogoOnRecorder, EachScreenPlaysItsFadeAndHandsOn) {
     c.screen->TearDown(&device);
     EXPECT_EQ(c.screen->model, nullptr);
     EXPECT_EQ(c.screen->chromeMap, nullptr);
+    // Every texture went back to the device before it was deleted.
+    EXPECT_TRUE(device.textures.live.empty());
   }
 }
 

@@ -131,6 +131,18 @@ TEST_F(PointerTest, AFailedUploadStopsAndLeavesItNotReady) {
   EXPECT_EQ(device.Count("DrawPolygon"), 0);
 }
 
+TEST_F(PointerTest, AFrameLostAfterLoadingStopsDrawingButNotTheOtherUploads) {
+  WriteFrames(32);
+  MousePointer pointer;
+  delete pointer.frames[3];
+  pointer.frames[3] = nullptr;
+  pointer.Upload(&device);
+  EXPECT_EQ(pointer.notReady, 1);
+  EXPECT_EQ(device.textures.creates, 31);
+  pointer.Draw(&device);
+  EXPECT_TRUE(device.Ops({"Create"}).empty());
+}
+
 TEST_F(PointerTest, UploadsAndReleasesEveryFrame) {
   WriteFrames(32);
   MousePointer pointer;

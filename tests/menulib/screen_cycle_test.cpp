@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/texture.h"
 #include "engine/timer.h"
 #include "host/clock.h"
 #include "host/messages.h"
@@ -129,7 +130,9 @@ class CycleTest : public ::testing::Test {
     runStart = TimerMs();
     const ScreenState result = screen.Run(&device, fontA.get(), fontB.get(), nullptr);
     took = TimerMs() - runStart;
+    const Texture* environment = screen.environment;
     screen.TearDown(&device);
+    EXPECT_FALSE(device.textures.IsOnDevice(environment));
     return result;
   }
 
@@ -258,12 +261,16 @@ TEST_F(CycleTest, AFrameDrawsInTheFixedOrderWithTheCornerLogoAndPointerLast) {
   EXPECT_EQ(frame.back().Text(), "FramePhase(2)");
   // Icons are meshes of the icon scene; the lines draw as font quads after them.
   int lastMesh = -1, firstQuad = -1, logo = -1, pointerQuad = -1;
+  const Texture* logoTexture = nullptr;
   for (int i = 0; i < int(frame.size()); ++i) {
     if (frame[i].op == "DrawMesh") lastMesh = i;
     if (frame[i].op == "DrawQuad" && firstQuad < 0) firstQuad = i;
     if (frame[i].op == "DrawPolygon" && frame[i].vertices[0].position.x == 512.0f) logo = i;
     if (frame[i].op == "DrawPolygon") pointerQuad = i;
+    if (frame[i].op == "SetMaterial" && logo < 0) logoTexture = frame[i].material.texture;
   }
+  // The corner logo's texture went back to the device when Run ended.
+  EXPECT_FALSE(device.textures.IsOnDevice(logoTexture));
   ASSERT_GE(lastMesh, 0);
   ASSERT_GT(firstQuad, lastMesh);
   ASSERT_GT(logo, firstQuad);
