@@ -1,12 +1,18 @@
 // Opens and reads an archive made from the input: the signature scan, the
 // directory chain and every entry's decode. An even first byte takes the rest
-// as the archive file itself; an odd one builds a sound archive from entries
-// described by the input and then flips bytes of it, to reach deep paths.
+// as the archive file itself (seeds are real archives after a 0 byte); an odd
+// one builds a sound archive from entries described by the input and then
+// flips bytes of it, to reach deep paths. Refused archives are named on
+// standard error once per name, so the lines stay few.
 
 #include "platform/archive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,8 +22,25 @@
 
 namespace {
 
-// The scratch directory, the working directory from the first input on.
-void EnterScratchDirectory() { static const ScratchDir dir(ScratchDir::kEnter); }
+// The scratch directory is the working directory only while an input runs,
+// so the corpus and artifact paths libFuzzer was given (relative ones too)
+// keep pointing where they did.
+class InScratchDirectory {
+ public:
+  InScratchDirectory() : back_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    static const ScratchDir dir;
+    if (back_ < 0 || ::chdir(dir.Path().c_str()) != 0) std::abort();
+  }
+  ~InScratchDirectory() {
+    if (::fchdir(back_) != 0) std::abort();
+    ::close(back_);
+  }
+  InScratchDirectory(const InScratchDirectory&) = delete;
+  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+
+ private:
+  int back_;
+};
 
 struct Reader {
   const std::uint8_t* data;
@@ -69,8 +92,8 @@ void ReadWhole(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchDirectory();
   if (size == 0) return 0;
+  const InScratchDirectory inScratch;
   Reader in{data + 1, size - 1};
   const writers::Bytes file =
       (data[0] & 1) ? BuildFromDescription(in) : writers::Bytes(data + 1, data + size);

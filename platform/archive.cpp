@@ -47,12 +47,19 @@ int ListingKind(std::uint32_t flags) {
 }
 
 // One line on standard error per key (an archive, or an entry of one), so a
-// damaged file is named once however often it is asked for.
+// damaged file is named once however often it is asked for; after
+// kMaxReports lines a last one says that the rest go unreported.
+constexpr std::size_t kMaxReports = 100;
+
 void ReportOnce(const std::string& key, const std::string& line) {
   static std::mutex mutex;
   static std::set<std::string> reported;
   std::lock_guard<std::mutex> lock(mutex);
-  if (reported.insert(key).second) std::fprintf(stderr, "marksplat: %s\n", line.c_str());
+  if (reported.size() > kMaxReports || !reported.insert(key).second) return;
+  if (reported.size() > kMaxReports)
+    std::fputs("marksplat: further archive problems are not reported\n", stderr);
+  else
+    std::fprintf(stderr, "marksplat: %s\n", line.c_str());
 }
 
 void ReportArchive(const std::string& name, const std::string& why) {

@@ -32,10 +32,11 @@ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARKSPLAT_BENCH=
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C build/clang -j "$jobs"
 
-echo "== Fuzz targets (${fuzz_seconds}s each)"
+echo "== Fuzz targets (${fuzz_seconds}s each, corpora seeded from the data kit)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMARKSPLAT_FUZZ=ON >/dev/null
 ninja -C build/fuzz -j "$jobs"
+tools/fuzz_seeds.sh "$root/build/fuzz" "$root/build/release/bin"  # the Release tools are quicker
 shopt -s nullglob
 targets=("$root"/build/fuzz/bin/fuzz_*)
 pids=()
@@ -46,8 +47,11 @@ for t in "${targets[@]}"; do
   # Absolute paths: a target may change its working directory.
   corpus="$root/build/fuzz/corpus/$name" log="$root/build/fuzz/$name.log"
   mkdir -p "$corpus"
-  ( "$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 "$corpus" >"$log" 2>&1 \
-    && echo "fuzz $name: clean" \
+  # Inputs as long as the longest seed (whole archives), at least libFuzzer's usual.
+  max_len=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+  max_len=$(( ${max_len:-0} > 4096 ? max_len : 4096 ))
+  ( "$t" -max_total_time="$fuzz_seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 "$corpus" >"$log" 2>&1 \
+    && echo "fuzz $name: clean ($(grep -o 'cov: [0-9]*' "$log" | tail -n 1))" \
     || { echo "fuzz $name: FAILED"; tail -n 40 "$log"; exit 1; } ) &
   pids+=($!)
   # Keep the machine's cores busy but not oversubscribed.
