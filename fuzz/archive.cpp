@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,9 @@ class InScratchDirectory {
  private:
   int back_;
 };
+
+constexpr std::size_t kMaxEntriesRead = 16;
+constexpr std::uint32_t kMaxStoredRead = 256u << 10;
 
 struct Reader {
   const std::uint8_t* data;
@@ -106,12 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lstream probe("f.dat/the lstream header");
     if (GetArchiveState().name.empty()) return 0;
     // The listing is freed whenever a stream closes: take the paths first.
-    for (ArchiveFileInfo* i = ListArchive(probe); i != nullptr && paths.size() < 16; i = i->next)
+    for (ArchiveFileInfo* i = ListArchive(probe); i != nullptr && paths.size() < kMaxEntriesRead / 2; i = i->next)
       paths.push_back(i->path);
   }
+  // Entries of real archives are large: those stored in more than
+  // kMaxStoredRead bytes are left out, so whole archives run quickly.
   for (const ArchiveEntry& e : GetArchiveState().directory) {
-    if (paths.size() >= 32) break;
-    paths.push_back(e.path);
+    if (paths.size() >= kMaxEntriesRead) break;
+    if (e.storedSize <= kMaxStoredRead && std::find(paths.begin(), paths.end(), e.path) == paths.end())
+      paths.push_back(e.path);
   }
   for (const std::string& p : paths) ReadWhole("f.dat/" + p);
   return 0;

@@ -48,6 +48,15 @@ after 2000
 7000 quit
 SCRIPT
 printf '%0138d\0%080d' 0 0 > "$made/keys.txt"
+# Small archives the archive target builds from a description (odd first byte).
+mkdir -p "$work/out/described"
+for n in 1 2 3 4; do
+  bytes=""
+  for ((k = 0; k < 96; k++)); do
+    bytes+=$(printf '\\0%03o' $(( k == 0 ? 2 * n - 1 : (n * 37 + k * 11) % 256 )))
+  done
+  printf '%b' "$bytes" > "$work/out/described/a$n"
+done
 
 # seed TARGET PREFIX FIND-TESTS...: each file the find tests select, after
 # PREFIX (a printf format), into the target's corpus.
@@ -69,6 +78,7 @@ for ext in bmp gif jpg pcx png ppm ras tga iff; do
   seed fuzz_picture_load "$ext\\n" -iname "*.$ext"
 done
 seed fuzz_archive '\0' -path "$work/out/archives/*"
+seed fuzz_archive '' -path "$work/out/described/*"
 seed fuzz_wav_file '' -iname '*.wav'
 seed fuzz_read_3ds '' -iname '*.3ds'
 seed fuzz_pvf '' -iname '*.pvf'
