@@ -6,6 +6,7 @@
 #include "engine/material.h"
 #include "engine/math/render_vertex.h"
 #include "engine/render_device.h"
+#include "engine/scene/mesh_node.h"
 #include "engine/texture.h"
 #include "engine/timer.h"
 #include "menulib/corner_logo.h"
@@ -256,7 +257,15 @@ void CycleScreen::RunFrame(ScreenRun& run, CornerLogo* logo) {
 
   for (std::size_t i = 0; i < icons.size(); ++i) {
     const IconSpec& s = spec_.icons[i];
-    if (icons[i] == nullptr || s.draw == nullptr || !run.iconShown[i]) continue;
+    if (icons[i] == nullptr) continue;
+    // An icon not shown is neither placed nor drawn by the icon scene.
+    if (MeshNode* node = icons[i]->GetMeshObject()) {
+      if (run.iconShown[i])
+        node->flags &= ~kNodeHidden;
+      else
+        node->flags |= kNodeHidden;
+    }
+    if (s.draw == nullptr || !run.iconShown[i]) continue;
     s.draw(device, s.wobble, s.speed, run.LineAt(s.followLine), IconTime(run, int(i), run.t),
            icons[i]);
   }

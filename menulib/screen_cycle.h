@@ -151,7 +151,7 @@ struct ScreenRun {
   Keyboard* keyboard = nullptr;
   Mouse* mouse = nullptr;            // the pointer's mouse; null without a pointer
   std::vector<TextLine*> lines;      // per LineSpec; a hook may swap a pooled one
-  std::vector<bool> iconShown;       // per icon: false skips its drawing and hot spot
+  std::vector<bool> iconShown;       // per icon: false hides its mesh, skips its hot spot
   std::vector<std::uint8_t> latches; // per hot spot
   float t = 0.0f;                    // animation clock: +0.07 per elapsed ms
   std::uint32_t now = 0, previousNow = 0, lastActivity = 0, startMs = 0;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/scene/mesh_node.h"
 #include "engine/texture.h"
 #include "engine/timer.h"
 #include "host/clock.h"
 #include "host/messages.h"
+#include "menulib/icon3d.h"
 #include "menulib/icon_draw_styles.h"
 #include "menulib/menu_pump.h"
 #include "menulib/menu_sounds.h"
@@ -374,6 +376,10 @@ class HidingScreen : public LoggedScreen {
 
  protected:
   void Frame(ScreenRun& run) override { run.iconShown[0] = false; }
+  void AfterLoop(ScreenRun& run) override {
+    hiddenAtEnd = (run.IconAt(0)->GetMeshObject()->flags & kNodeHidden) != 0;
+    shownAtEnd = (run.IconAt(1)->GetMeshObject()->flags & kNodeHidden) == 0;
+  }
   float IconTime(const ScreenRun& run, int icon, float t) override {
     times.push_back(CycleScreen::IconTime(run, icon, t));
     return times.back();
@@ -381,6 +387,7 @@ class HidingScreen : public LoggedScreen {
 
  public:
   std::vector<float> times;
+  bool hiddenAtEnd = false, shownAtEnd = false;
 };
 
 TEST_F(CycleTest, AHiddenIconIsNeitherDrawnNorPressed) {
@@ -398,6 +405,8 @@ TEST_F(CycleTest, AHiddenIconIsNeitherDrawnNorPressed) {
   ASSERT_FALSE(screen.times.empty());
   EXPECT_FLOAT_EQ(screen.times[0], 700.0f);
   EXPECT_EQ(int(screen.times.size()), frames);
+  EXPECT_TRUE(screen.hiddenAtEnd);
+  EXPECT_TRUE(screen.shownAtEnd);
 }
 
 // The same screen through the real module: a frame of the open screen with
