@@ -1,5 +1,7 @@
 #include "frontend/screen_kinds.h"
 
+#include "frontend/screens/main_menu_screen.h"
+#include "frontend/screens/publish_screen.h"
 #include "menulib/logo_screen.h"
 
 // Screens are listed here as they are built; a row without a maker has no
@@ -8,10 +10,10 @@
 // PlayersOverviewScreen's, ControlsScreen and BestRiflesScreen
 // BestPlayersScreen's (DirectScreenOps<Screen, Sharer>).
 const ScreenKind kScreenKinds[kScreenSlots] = {
-    {"PublishScreen", nullptr, {}},
+    {"PublishScreen", MakeScreen<PublishScreen>, DirectScreenOps<PublishScreen>()},
     {"DeveloperLogoScreen", MakeScreen<DeveloperLogoScreen>, DirectScreenOps<DeveloperLogoScreen>()},
     {"PublisherLogoScreen", MakeScreen<PublisherLogoScreen>, DirectScreenOps<PublisherLogoScreen>()},
-    {"MainMenuScreen", nullptr, {}},
+    {"MainMenuScreen", MakeScreen<MainMenuScreen>, DirectScreenOps<MainMenuScreen>()},
     {"GameTypeScreen", nullptr, {}},
     {"MatchSetupScreen", nullptr, {}},
     {"PlayerCreationScreen", nullptr, {}},
