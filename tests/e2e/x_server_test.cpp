@@ -71,11 +71,19 @@ TEST_F(OnXServer, ClicksOnTheProductBoxAndTheExitIconEndTheProgram) {
   if (!Built(SlotMainMenu)) GTEST_SKIP() << "no main menu screen yet";
   auto program = Start();
   ASSERT_TRUE(WaitFor(1000, *program)) << e2e::ReadFile(game_.string() + ".err");
-  std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(x_.XDoTool("mousemove --sync 320 240 click 1"));
-  ASSERT_TRUE(WaitFor(2000, *program));
+  // As a hand does: the pointer moves onto the box, then the button is held
+  // a moment (the screen reads the button state each frame). On a slow
+  // machine the screen's set-up may still be loading: press again while the
+  // product box stays.
+  bool left = false;
+  for (int tries = 0; tries < 4 && !left; ++tries) {
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(x_.XDoTool("mousemove --sync 300 220 sleep 0.1 mousemove --sync 320 240 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1"));
+    left = WaitFor(2000, *program, 3s);
+  }
+  ASSERT_TRUE(left);
   std::this_thread::sleep_for(3000ms);  // the exit icon has flown in
-  ASSERT_TRUE(x_.XDoTool("mousemove --sync 585 40 click 1"));
+  ASSERT_TRUE(x_.XDoTool("mousemove --sync 560 60 sleep 0.1 mousemove --sync 585 40 sleep 0.1 mousedown 1 sleep 0.2 mouseup 1"));
   const e2e::Outcome run = program->Wait(60s);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.err;
