@@ -21,7 +21,7 @@ files="$work/out/files"
 made="$files/made"
 mkdir -p "$made"
 i=0
-for tga in $(find "$files" -iname '*.tga' -size -200k | sort | head -n 2); do
+for tga in $(find "$files" -iname '*.tga' -size -200k | sort | sed -n 1,2p); do
   i=$((i + 1))
   convert "$tga" "$made/p$i.ppm"
   convert "$made/p$i.ppm" "$made/p$i.png"

@@ -53,23 +53,16 @@ const std::string& DataSet() {
 MatchDir::MatchDir() {
   const std::string& data = DataSet();
   if (data.empty()) return;
-  std::string pattern = (fs::temp_directory_path() / "marksplat-match-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return;
-  path_ = pattern;
+  dir_ = std::make_unique<ScratchDir>(ScratchDir::kEnter);
+  path_ = dir_->Path();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
     if (name == ".made") continue;
     fs::create_symlink(entry.path(), fs::path(path_) / name, ec);
   }
-  previous_ = fs::current_path(ec).string();
-  fs::current_path(path_, ec);
 }
 
-MatchDir::~MatchDir() {
-  std::error_code ec;
-  if (!previous_.empty()) fs::current_path(previous_, ec);
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
+MatchDir::~MatchDir() = default;
 
 }  // namespace matchtest

@@ -3,7 +3,10 @@
 // a scratch working directory per test that links to it, so records and
 // screenshots a test leaves stay its own.
 #pragma once
+#include <memory>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 namespace matchtest {
 
@@ -24,8 +27,8 @@ class MatchDir {
   bool ok() const { return !path_.empty(); }
 
  private:
+  std::unique_ptr<ScratchDir> dir_;  // entered; left and removed with the object
   std::string path_;
-  std::string previous_;
 };
 
 }  // namespace matchtest
