@@ -1,6 +1,7 @@
 #include "frontend/screen_kinds.h"
 
 #include "frontend/screens/main_menu_screen.h"
+#include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
 #include "menulib/logo_screen.h"
 
@@ -18,7 +19,7 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"MatchSetupScreen", nullptr, {}},
     {"PlayerCreationScreen", nullptr, {}},
     {"StatsMenuScreen", nullptr, {}},
-    {"PlayersOverviewScreen", nullptr, {}},
+    {"PlayersOverviewScreen", MakeScreen<PlayersOverviewScreen>, DirectScreenOps<PlayersOverviewScreen>()},
     {"BestPlayersScreen", nullptr, {}},
     {"BestRiflesScreen", nullptr, {}},
     {"InfoMenuScreen", nullptr, {}},

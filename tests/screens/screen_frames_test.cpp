@@ -1,0 +1,69 @@
+// Each screen drawn through the real renderer module: a frame of the open
+// screen must hold the backdrop, icons and letters (many colours); it is kept
+// as a picture when MARKSPLAT_FRAME_DIR names a folder.
+#include <gtest/gtest.h>
+
+#include "engine/render_driver.h"
+#include "frontend/screens/players_overview_screen.h"
+#include "host/module.h"
+#include "tests/menulib/frames.h"
+#include "tests/screens/record_fixture.h"
+#include "tests/screens/screen_fixture.h"
+#include "tests/support/forwarding_device.h"
+
+using namespace screen_test;
+
+namespace {
+
+class ScreenFrames : public ScreenTest {
+ protected:
+  // Runs the screen on the module, grabs the frame at `at` ms (after the
+  // script's input) and quits; returns the frame's distinct colours.
+  template <class S>
+  int Grab(S& screen, const std::string& name, std::uint32_t at = 3000) {
+    RenderDriver driver("renderer-gl.so");
+    EXPECT_TRUE(driver.IsOk()) << host::ModuleError();
+    RenderDevice* real = driver.Device();
+    if (!driver.IsOk() || real == nullptr || real->Open(640, 480) != 1) return 0;
+    int colours = 0;
+    {
+      ForwardingDevice forward(real);
+      for (Font* font : {fontA.get(), fontB.get()}) font->atlas->Upload(&forward);
+      pointer->Upload(&forward);
+      std::uint32_t elapsed = 0;
+      forward.onFrameEnd = [&] {
+        if (script) script(elapsed);
+        if (elapsed == at) {
+          Image* frame = real->GrabFrame(3);
+          if (frame != nullptr) {
+            colours = menu_test::Colours(frame);
+            menu_test::KeepFrame(frame, name);
+            real->ReleaseFrame();
+          }
+          host::PostQuit();
+        }
+        elapsed += kFrameMs;
+        host::AdvanceManualClock(kFrameMs);
+      };
+      screen.pointer = pointer.get();
+      screen.S::SetUp(&forward);
+      screen.S::Run(&forward, fontA.get(), fontB.get(), &keyboard);
+      screen.S::TearDown(&forward);
+      pointer->Release(&forward);
+    }
+    real->textureManager->ReleaseAll();
+    real->Close();
+    return colours;
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenFrames, PlayersOverview) {
+  SetPlayers({Profile("kuzya", true, 4, 3, 1, 3)});
+  script = [](std::uint32_t elapsed) {
+    if (elapsed == 2500) Post(host::kMsgMouseMove, 540, 280);
+  };
+  PlayersOverviewScreen screen;
+  EXPECT_GT(Grab(screen, "players-overview"), 256);
+}
