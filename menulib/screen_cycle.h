@@ -102,6 +102,9 @@ struct TextSpec {
   TextPlacement placement = TextPlacement::Left;
 };
 
+// One button: each frame the icon's rectangle is grown by the margins (and
+// kept so for the frame: a second spot on the same icon grows it further) and
+// tested against the pointer.
 struct HotSpotSpec {
   int icon = 0;                                  // index into icons
   float top = -40, left = -40, bottom = 48, right = 40;  // GrowHotSpotRect margins
