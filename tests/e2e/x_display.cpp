@@ -15,11 +15,6 @@
 namespace e2e {
 namespace {
 
-bool OnPath(const char* tool) {
-  const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // Calls visit on every viewable window named `name` below root until it returns true.
 bool FindWindow(::Display* x, Window root, const std::string& name,
                 const std::function<bool(Window)>& visit) {
@@ -45,47 +40,17 @@ bool FindWindow(::Display* x, Window root, const std::string& name,
 
 }  // namespace
 
-bool XToolsPresent() { return OnPath("Xvfb") && OnPath("xdotool"); }
+bool XToolsPresent() { return testsupport::OnPath("Xvfb") && testsupport::OnPath("xdotool"); }
 
-XServer::XServer() {
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(fds[0]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-           "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  // Xvfb writes its display number once it accepts clients.
-  std::string number;
-  char c;
-  while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
-}
-
-XServer::~XServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-}
+XServer::XServer() : server_({"+extension", "GLX"}) {}
 
 bool XServer::XDoTool(const std::string& arguments) const {
-  const std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1";
+  const std::string command = "DISPLAY=" + Display() + " xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
 bool XServer::RequestClose(const std::string& name) const {
-  ::Display* x = XOpenDisplay(display_.c_str());
+  ::Display* x = XOpenDisplay(Display().c_str());
   if (x == nullptr) return false;
   const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(x, "WM_DELETE_WINDOW", False);
@@ -105,7 +70,7 @@ bool XServer::RequestClose(const std::string& name) const {
 }
 
 bool XServer::HasWindow(const std::string& name) const {
-  ::Display* x = XOpenDisplay(display_.c_str());
+  ::Display* x = XOpenDisplay(Display().c_str());
   if (x == nullptr) return false;
   const bool found = FindWindow(x, DefaultRootWindow(x), name, [](Window) { return true; });
   XCloseDisplay(x);

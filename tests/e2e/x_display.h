@@ -2,9 +2,9 @@
 // through xdotool, and the close request a window manager sends when the
 // user closes a window.
 #pragma once
-#include <sys/types.h>
-
 #include <string>
+
+#include "tests/support/xvfb.h"
 
 namespace e2e {
 
@@ -15,12 +15,11 @@ class XServer {
  public:
   // Starts Xvfb with one 640 x 480 screen on a free display.
   XServer();
-  ~XServer();  // stops it
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
-  bool Running() const { return pid_ > 0 && !display_.empty(); }
-  const std::string& Display() const { return display_; }  // ":N"
+  bool Running() const { return server_.Running(); }
+  const std::string& Display() const { return server_.Display(); }  // ":N"
 
   // xdotool on this display; true when it succeeded.
   bool XDoTool(const std::string& arguments) const;
@@ -32,8 +31,7 @@ class XServer {
   bool HasWindow(const std::string& name) const;
 
  private:
-  pid_t pid_ = -1;
-  std::string display_;
+  testsupport::Xvfb server_;
 };
 
 }  // namespace e2e

@@ -1,8 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
@@ -13,6 +9,7 @@
 #include "host/surface.h"
 #include "host/windows.h"
 #include "tests/support/child_process.h"
+#include "tests/support/xvfb.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -20,46 +17,6 @@
 namespace {
 
 using host::PackRgb;
-
-// A private Xvfb whose root keeps what is drawn on it.
-class PrivateXServer {
- public:
-  PrivateXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~PrivateXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-bool XvfbPresent() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 std::intptr_t PlainProc(host::Window* w, std::uint32_t id, std::uintptr_t wp, std::intptr_t lp) {
   return host::DefaultWindowProc(w, id, wp, lp);
@@ -118,8 +75,8 @@ TEST(XDesktopChild, GrabsTheRootAndShowsMirrors) {
 }
 
 TEST(XDesktop, RealServer) {
-  if (!XvfbPresent()) GTEST_SKIP() << "Xvfb missing";
-  PrivateXServer server;
+  if (!testsupport::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb missing";
+  testsupport::Xvfb server({"-noreset"});  // the root keeps what is drawn on it
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
   // SDL's X11 back end leaves a D-Bus allocation behind at exit, which is
   // not this code's: the child runs without the leak check.
