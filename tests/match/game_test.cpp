@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "engine/scene/camera_node.h"
@@ -211,6 +212,30 @@ TEST(MatchFrame, InTimedDefenceTheKilledLocalPlayerBecomesAnObserver) {
   // Once the countdown has run out the line says so.
   for (int frame = 0; frame < 400; ++frame) m.LoopOnce();
   EXPECT_STREQ(CentreLine(1), W1251F("НАБЛЮДАТЕЛЬ"));
+}
+
+TEST(MatchFrame, LevelThenGunPassThenHudThenTexts) {
+  LaunchedMatch m(0, 1);
+  m.LoopOnce();
+  m.device.ClearCalls();
+  m.LoopOnce();
+  // The frame's calls reduced to the ones that show its order.
+  std::string order;
+  for (const DeviceCall& c : m.device.calls) {
+    const std::string t = c.Text();
+    if (t == "FramePhase(0)") order += 'B';
+    else if (t == "FramePhase(1)") order += 'F';
+    else if (t == "FramePhase(2)") order += 'E';
+    else if (t == "Clear(14)") order += 'C';
+    else if (t == "SetRenderState(2, 0)") order += '<';
+    else if (t == "SetRenderState(2, 1)") order += '>';
+    else if (c.op == "DrawMesh" && (order.empty() || order.back() != 'M')) order += 'M';
+    else if (c.op == "DrawQuad" && (order.empty() || order.back() != 'Q')) order += 'Q';
+  }
+  // Begin, clear, the level's meshes; the gun between two depth clears;
+  // the crosshair in 2D; the HUD sprites and a flush; the texts; the end.
+  EXPECT_TRUE(std::regex_match(order, std::regex("BC.*M" "FCM" "FC<.*>" "Q" "F" ".*Q.*" "E")))
+      << order;
 }
 
 }  // namespace
