@@ -7,6 +7,7 @@
 #include "engine/math/matrix4.h"
 #include "engine/math/vec3.h"
 #include "engine/ray_hit.h"
+#include "game/level/waypoint_walk.h"
 
 class AnimationQueue;
 class Flag;
@@ -106,10 +107,13 @@ class Player {
   // The local player's steps of Update (input, turning, moving, camera,
   // footsteps).
   void UpdateLocal(float ts);
-  // The bot's brain and physics: filled in by the bots' code.
+  // The bot's brain and physics (game/players/bot.cpp).
   void UpdateBot(float ts);
   // Gravity, velocity smoothing, level collision and the tunnelling guard.
   void MoveLocal();
+  // A move from the start position that would pass through a wall (the ray
+  // towards the new position hits closer than it) puts the player back.
+  void GuardTunnelling();
   // Half the height of the mesh's bounding box, 0 without a mesh.
   float HalfHeight() const;
   // Position of the transform node, or the origin without one.
@@ -189,6 +193,7 @@ class Player {
   std::int32_t strafeCounter = 0;
   std::int32_t strafeDirection = 1;
   std::int32_t brainState = 0;
+  BotPath waypoints;  // path, point and direction on the bot paths
   LevelProbe probes[5];
 };
 

@@ -275,8 +275,10 @@ void Player::MoveLocal() {
   body->position += g;
   if (CollideLevel() == 0) body->position -= g;
   body->position += move;
+  GuardTunnelling();
+}
 
-  // A move that would pass through a wall leaves the player where it was.
+void Player::GuardTunnelling() {
   const Vec3 moved = body->position - startPosition;
   const float distance = Length(moved);
   if (distance > 0.0f) {

@@ -1,6 +1,6 @@
 // The per-player objective step of the team modes (flags, the president,
 // timed defence), run from every player's update for players that are not
-// observers. Filled in by the game modes' rules; until then it does nothing.
+// observers; the rules of each mode are in game/rules/game_modes.h.
 #pragma once
 
 class Player;

@@ -15,47 +15,13 @@
 #include "game/records/record_file.h"
 #include "game/records/record_layouts.h"
 #include "platform/image.h"
+#include "tests/match/harness_run.h"
 #include "tests/match/match_data.h"
 
 namespace {
-
-struct HarnessRun {
-  int status = -1;
-  std::string out;
-  // The value after "key " on the first line starting with it.
-  std::string Value(const std::string& key) const {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
-    return "";
-  }
-  std::vector<std::string> Lines(const std::string& key) const {
-    std::vector<std::string> found;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key + " ", 0) == 0) found.push_back(line);
-    return found;
-  }
-};
-
-HarnessRun Harness(const std::string& args) {
-  HarnessRun r;
-  const std::string command = std::string("'") + MARKSPLAT_MATCH_HARNESS + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  r.status = pclose(pipe);
-  return r;
-}
-
-PlayerProfile ProfileRow(const std::string& file, int row) {
-  std::vector<unsigned char> bytes;
-  const int n = ReadRecordFile(file.c_str(), sizeof(PlayerProfile), bytes);
-  PlayerProfile p{};
-  if (row < n) std::memcpy(&p, bytes.data() + std::size_t(row) * sizeof p, sizeof p);
-  return p;
-}
+using matchtest::Harness;
+using matchtest::HarnessRun;
+using matchtest::ProfileRow;
 
 TEST(MatchHarness, AOneMinuteMatchEndsWhenItsTimeRunsOut) {
   matchtest::MatchDir dir;
@@ -84,12 +50,24 @@ TEST(MatchHarness, RespawnKeyPressesAreHitsTakenInTheRosterAndThePlayerRecord) {
       "--type 4 --max-ms 2500 --script '200 key F5 down; 260 key F5 up; 700 key F5 down; "
       "760 key F5 up; 1500 key F5 down; 1560 key F5 up'");
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string slot0 = r.Value("slot 0");
-  EXPECT_NE(slot0.find("taken 3"), std::string::npos) << r.out;
+  // The player stays protected throughout, so the bots never hit him: his
+  // three hits taken are the key's. A bot may wear the same profile, so the
+  // record gains what every slot holding it printed.
+  const std::vector<matchtest::HarnessSlot> slots = r.Slots();
+  ASSERT_FALSE(slots.empty()) << r.out;
+  EXPECT_EQ(slots[0].taken, 3) << r.out;
+  EXPECT_EQ(slots[0].hits, 0) << r.out;
+  int games = 0, losses = 0, wins = 0;
+  for (const matchtest::HarnessSlot& s : slots) {
+    if (s.profile != 0) continue;
+    ++games;
+    losses += s.taken;
+    wins += s.hits;
+  }
   const PlayerProfile after = ProfileRow(dir.File("player.rec"), 0);
-  EXPECT_EQ(after.games, before.games + 1);
-  EXPECT_EQ(after.losses, before.losses + 3);
-  EXPECT_EQ(after.wins, before.wins);
+  EXPECT_EQ(after.games, before.games + games);
+  EXPECT_EQ(after.losses, before.losses + losses);
+  EXPECT_EQ(after.wins, before.wins + wins);
 }
 
 TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {

@@ -1,3 +1,0 @@
-#include "game/rules/objective_step.h"
-
-void RunObjectiveStep(Player*) {}
