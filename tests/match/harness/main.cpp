@@ -13,6 +13,14 @@
 //                 [--script "MS key F5 down; ..."]
 //                 [--device null|gl] [--quit-after-end MS] [--max-ms MS]
 //                 [--grab MS:FILE.jpg]...
+//                 [--net host|join] [--net-name NAME] [--clock real|manual]
+//                 [--quit-with-players N]
+//
+// --net plays the network game over the LAN session (the host hosts, a
+// client looks for it, joins and asks for the settings); --clock real runs
+// frames every 20 ms of real time instead of the manual clock, and
+// --quit-with-players prints the slots ("seen ...") --quit-after-end ms
+// after the match first holds N players and ends it 3 s later.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +53,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "tests/match/harness/net_mode.h"
 #include "tests/support/forwarding_device.h"
 #include "tests/support/null_device.h"
 
@@ -52,6 +61,7 @@ namespace {
 
 constexpr std::uint64_t kClockStartMs = 10000;  // 0 marks free pool entries
 constexpr std::uint64_t kFrameMs = 20;
+constexpr std::uint64_t kLingerMs = 3000;  // after the "seen" lines, before leaving
 
 struct Options {
   int type = GameTypeFreeForAll;
@@ -64,6 +74,10 @@ struct Options {
   std::uint64_t quitAfterEnd = 500;
   std::uint64_t maxMs = 30 * 60 * 1000;
   std::vector<std::pair<std::uint64_t, std::string>> grabs;
+  std::string net;  // "host", "join" or empty
+  std::string netName = "Unknown";
+  bool realClock = false;
+  int quitWithPlayers = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -88,6 +102,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--seed") o.seed = o.randSeed = std::uint32_t(std::strtoul(v, nullptr, 0));
     else if (a == "--rand-seed") o.randSeed = std::uint32_t(std::strtoul(v, nullptr, 0));
     else if (a == "--script") o.script = v;
+    else if (a == "--net") o.net = v;
+    else if (a == "--net-name") o.netName = v;
+    else if (a == "--quit-with-players") o.quitWithPlayers = num();
+    else if (a == "--clock") o.realClock = std::string(v) == "real";
     else if (a == "--device") o.device = v;
     else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
     else if (a == "--max-ms") o.maxMs = std::strtoull(v, nullptr, 0);
@@ -162,7 +180,8 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) return 2;
 
-  host::InstallManualClock(kClockStartMs);
+  if (!o.realClock) host::InstallManualClock(kClockStartMs);
+  std::uint64_t clockBase = kClockStartMs;
   SeedRand(o.seed);
   host::SeedRand15(o.randSeed);
 
@@ -215,7 +234,13 @@ int main(int argc, char** argv) {
   game->display->width = 640;
   game->display->height = 480;
   game->display->device = &device;
-  MatchParams p = MatchParamsFor(o.type, o.arena, o.player, o.rifle, GetPlayerProfiles(), GetWeaponTable());
+  HarnessNet net;
+  if (!o.net.empty() && !SetUpHarnessNetwork(net, o.net, o.netName)) {
+    std::fprintf(stderr, "match_harness: no network session\n");
+    return 4;
+  }
+  MatchParams p = MatchParamsFor(o.type, o.arena, o.player, o.rifle, GetPlayerProfiles(), GetWeaponTable(),
+                                 o.net != "join");
   if (o.level >= 0) p.level = o.level;
   if (o.body >= 0) p.bodyModel = o.body;
   if (o.gun >= 0) p.rifleModel = o.gun;
@@ -224,6 +249,8 @@ int main(int argc, char** argv) {
   if (o.scoreLimit >= 0) p.scoreLimit = o.scoreLimit;
   game->timeLimit = p.timeLimit;
   game->scoreLimit = p.scoreLimit;
+  if (!o.net.empty()) ApplyHarnessNetwork(net, game, p);
+  if (o.realClock) clockBase = std::uint64_t(TimerMs());  // script times count from the match
   const int localProfile = o.player;
   const PlayerProfile before = ProfileOf(localProfile);
 
@@ -232,8 +259,10 @@ int main(int argc, char** argv) {
   std::size_t next = 0;
   std::uint64_t overAt = 0;
   bool quitPosted = false;
+  std::uint64_t playersAt = 0;
+  bool seenPrinted = false;
   device.onFrameEnd = [&] {
-    const std::uint64_t now = std::uint64_t(TimerMs()) - kClockStartMs;
+    const std::uint64_t now = std::uint64_t(TimerMs()) - clockBase;
     for (auto& [at, file] : o.grabs) {
       if (at == 0 || now < at) continue;
       if (Image* frame = device.GrabFrame(3)) frame->Save(file.c_str());
@@ -241,10 +270,24 @@ int main(int argc, char** argv) {
       at = 0;
     }
     if (game->gameOver && overAt == 0) overAt = std::uint64_t(TimerMs());
-    host::AdvanceManualClock(kFrameMs);
-    const std::uint64_t t = std::uint64_t(TimerMs()) - kClockStartMs;
+    if (o.realClock)
+      host::SleepMs(std::uint32_t(kFrameMs));
+    else
+      host::AdvanceManualClock(kFrameMs);
+    if (o.quitWithPlayers > 0 && playersAt == 0 && game->numPlayers >= o.quitWithPlayers)
+      playersAt = std::uint64_t(TimerMs());
+    const std::uint64_t t = std::uint64_t(TimerMs()) - clockBase;
     while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
-    const bool ended = overAt != 0 && std::uint64_t(TimerMs()) >= overAt + o.quitAfterEnd;
+    // With all the players there: the slots seen, then a while for the
+    // others to see theirs before this computer leaves.
+    if (playersAt != 0 && !seenPrinted && std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd) {
+      for (int i = 0; i < game->numPlayers; ++i)
+        std::printf("seen %d name %s hits %d taken %d\n", i, FontTextUtf8(SlotName(i)).c_str(), SlotHits(i),
+                    SlotHitsTaken(i));
+      seenPrinted = true;
+    }
+    const bool ended = (overAt != 0 && std::uint64_t(TimerMs()) >= overAt + o.quitAfterEnd) ||
+                       (playersAt != 0 && std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd + kLingerMs);
     if (!quitPosted && (ended || t >= o.maxMs)) {
       host::PostQuit(0);
       quitPosted = true;
@@ -265,8 +308,8 @@ int main(int argc, char** argv) {
   std::printf("level %d body %d rifle %d ammo %d mode %d\n", p.level, p.bodyModel, p.rifleModel,
               p.ammunition, p.mode);
   std::printf("loaded %d\n", game->loaded);
-  std::printf("clock_start_ms %lld\n", (long long)game->clockStart - (long long)kClockStartMs);
-  std::printf("game_over_ms %lld\n", overAt != 0 ? (long long)overAt - (long long)kClockStartMs : -1LL);
+  std::printf("clock_start_ms %lld\n", (long long)game->clockStart - (long long)clockBase);
+  std::printf("game_over_ms %lld\n", overAt != 0 ? (long long)overAt - (long long)clockBase : -1LL);
   std::printf("end_text %s\n", game->gameOver ? FontTextUtf8(EndText()).c_str() : "");
   std::printf("scores red %d blue %d\n", game->redScore, game->blueScore);
   for (int i = 0; i < game->numPlayers; ++i)
@@ -278,6 +321,7 @@ int main(int argc, char** argv) {
               after.losses, after.wins, before.games, before.losses, before.wins);
 
   Game::CloseLog(game);
+  CloseHarnessNetwork(net);
   delete game;
   device.textureManager->ReleaseAll();
   FreeMatchMusic();

@@ -1,0 +1,80 @@
+// Three copies of the headless harness on this machine play one network
+// match over the LAN session (loopback only, on this run's own ports, on
+// the real clock): one hosts, two join.
+#ifdef MARKSPLAT_MATCH_HARNESS
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/match/match_data.h"
+#include "tests/support/net_test_env.h"
+
+namespace {
+
+struct Seen {
+  std::string name;
+  int hits = 0, taken = 0;
+};
+
+// The "seen" lines of one copy's output: the slots it saw with everybody there.
+std::map<std::string, Seen> SeenSlots(const std::string& out) {
+  std::map<std::string, Seen> slots;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    int slot = 0;
+    char name[128] = {};
+    Seen s;
+    if (std::sscanf(line.c_str(), "seen %d name %127s hits %d taken %d", &slot, name, &s.hits, &s.taken) == 4) {
+      s.name = name;
+      slots[s.name] = s;
+    }
+  }
+  return slots;
+}
+
+}  // namespace
+
+TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
+  matchtest::MatchDir dirs[3];
+  for (const auto& d : dirs) ASSERT_TRUE(d.ok());
+  const std::string env = "MARKSPLAT_NET_PORT=" + std::to_string(TestNetBasePort()) +
+                          " MARKSPLAT_NET_DISCOVER=127.0.0.1 ";
+  const std::string common =
+      " --type 5 --clock real --quit-with-players 3 --quit-after-end 2000 --max-ms 40000";
+  const std::string roles[3] = {"--net host --net-name HOSTPC",
+                                "--net join --net-name ALPHA --script '500 key F5 down; 800 key F5 up'",
+                                "--net join --net-name BETA"};
+  FILE* pipes[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::string command = "cd '" + dirs[i].Path() + "' && " + env + "timeout 90 '" +
+                                MARKSPLAT_MATCH_HARNESS + "'" + common + " " + roles[i] + " 2>&1";
+    pipes[i] = popen(command.c_str(), "r");
+    ASSERT_NE(pipes[i], nullptr);
+  }
+  std::string out[3];
+  int status[3];
+  for (int i = 0; i < 3; ++i) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipes[i])) > 0;) out[i].append(buffer, n);
+    status[i] = pclose(pipes[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(status[i], 0) << out[i];
+    const auto seen = SeenSlots(out[i]);
+    ASSERT_EQ(seen.size(), 3u) << out[i];
+    for (const char* name : {"HOSTPC", "ALPHA", "BETA"}) EXPECT_EQ(seen.count(name), 1u) << name << "\n" << out[i];
+    // The joiner's respawn key: one hit taken, counted alike everywhere.
+    EXPECT_EQ(seen.at("ALPHA").taken, 1) << out[i];
+    EXPECT_EQ(seen.at("HOSTPC").taken, 0) << out[i];
+    EXPECT_EQ(seen.at("BETA").taken, 0) << out[i];
+  }
+  // The clients played the host's level with its score limit.
+  EXPECT_NE(out[1].find("settings_reply 1"), std::string::npos);
+  EXPECT_NE(out[2].find("settings_reply 1"), std::string::npos);
+}
+#endif
