@@ -642,7 +642,7 @@ std::uint32_t NetSession::Send(std::uint32_t from, std::uint32_t to, std::uint32
       return kNetErrInvalidPlayer;
     }
   } else {
-    if (to != 0 && !s.MemberById(to)) return kNetErrInvalidPlayer;
+    // The host checks the receiver (a member may not know a new player yet).
     targets.push_back(s.server);
   }
   if (targets.empty()) return kNetOk;

@@ -90,9 +90,13 @@ float MeshHeight(const Player* p) {
   return p->mesh->mesh->boundsMax.y - p->mesh->mesh->boundsMin.y;
 }
 
-void Send(Game* g, std::uint32_t to, const void* data, std::uint32_t size) {
+// Events go reliably: each is sent once and a lost one (a player's
+// information, a hit) would leave the computers apart. The state, sent
+// every frame, goes unreliably. Failed sends are ignored.
+void Send(Game* g, std::uint32_t to, const void* data, std::uint32_t size,
+          std::uint32_t flags = kNetSendGuaranteed) {
   if (g == nullptr || g->net == nullptr) return;
-  g->net->Send(g->selfId, to, 0, data, size);  // failed sends are ignored
+  g->net->Send(g->selfId, to, flags, data, size);
 }
 
 void SendHeader(Game* g, std::uint32_t to, std::uint32_t type) {
@@ -466,7 +470,7 @@ void SendPlayerState(Game* g) {
   m.wantedAnim = p->wantedAnim;
   m.pitch = p->pitch;
   m.magazine = p->magazine;
-  Send(g, 0, &m, sizeof m);
+  Send(g, 0, &m, sizeof m, 0);
 }
 
 void CreateNetPlayer(Game* g, int team, std::uint32_t id) {

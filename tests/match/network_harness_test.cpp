@@ -4,7 +4,13 @@
 #ifdef MARKSPLAT_MATCH_HARNESS
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -44,10 +50,13 @@ TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
   for (const auto& d : dirs) ASSERT_TRUE(d.ok());
   const std::string env = "MARKSPLAT_NET_PORT=" + std::to_string(TestNetBasePort()) +
                           " MARKSPLAT_NET_DISCOVER=127.0.0.1 ";
-  const std::string common =
-      " --type 5 --clock real --quit-with-players 3 --quit-after-end 2000 --max-ms 40000";
+  // Nobody leaves before all three printed what they saw: the test makes
+  // the quit file then.
+  const std::string quitFile = dirs[0].Path() + "/all-seen";
+  const std::string common = " --type 5 --clock real --quit-with-players 3 --quit-after-end 2000"
+                             " --max-ms 80000 --quit-file '" + quitFile + "'";
   const std::string roles[3] = {"--net host --net-name HOSTPC",
-                                "--net join --net-name ALPHA --script '500 key F5 down; 800 key F5 up'",
+                                "--net join --net-name ALPHA --script '1 key F5 down; 2000 key F5 up'",
                                 "--net join --net-name BETA"};
   FILE* pipes[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -57,12 +66,32 @@ TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
     ASSERT_NE(pipes[i], nullptr);
   }
   std::string out[3];
-  int status[3];
-  for (int i = 0; i < 3; ++i) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipes[i])) > 0;) out[i].append(buffer, n);
-    status[i] = pclose(pipes[i]);
+  bool open[3] = {true, true, true};
+  bool released = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  while ((open[0] || open[1] || open[2]) && std::chrono::steady_clock::now() < deadline) {
+    pollfd fds[3];
+    for (int i = 0; i < 3; ++i) fds[i] = {open[i] ? fileno(pipes[i]) : -1, POLLIN, 0};
+    if (poll(fds, 3, 200) < 0) break;
+    for (int i = 0; i < 3; ++i) {
+      if (!open[i] || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0)
+        open[i] = false;
+      else
+        out[i].append(buffer, std::size_t(n));
+    }
+    auto printed = [&](int i) { return out[i].find("seen 0 ") != std::string::npos; };
+    const bool allSeen = printed(0) && printed(1) && printed(2);
+    const bool anyDone = !open[0] || !open[1] || !open[2];
+    if (!released && (allSeen || anyDone)) {
+      std::ofstream(quitFile) << "go\n";
+      released = true;
+    }
   }
+  int status[3];
+  for (int i = 0; i < 3; ++i) status[i] = pclose(pipes[i]);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(status[i], 0) << out[i];
     const auto seen = SeenSlots(out[i]);

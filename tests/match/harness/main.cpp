@@ -14,16 +14,18 @@
 //                 [--device null|gl] [--quit-after-end MS] [--max-ms MS]
 //                 [--grab MS:FILE.jpg]...
 //                 [--net host|join] [--net-name NAME] [--clock real|manual]
-//                 [--quit-with-players N]
+//                 [--quit-with-players N] [--quit-file PATH]
 //
 // --net plays the network game over the LAN session (the host hosts, a
 // client looks for it, joins and asks for the settings); --clock real runs
 // frames every 20 ms of real time instead of the manual clock, and
 // --quit-with-players prints the slots ("seen ...") --quit-after-end ms
-// after the match first holds N players and ends it 3 s later.
+// after the match first holds N players and ends it 3 s later, or once the
+// file named by --quit-file exists.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,7 @@ struct Options {
   std::string netName = "Unknown";
   bool realClock = false;
   int quitWithPlayers = 0;
+  std::string quitFile;  // with --quit-with-players: leave once it exists
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -106,6 +109,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--net-name") o.netName = v;
     else if (a == "--quit-with-players") o.quitWithPlayers = num();
     else if (a == "--clock") o.realClock = std::string(v) == "real";
+    else if (a == "--quit-file") o.quitFile = v;
     else if (a == "--device") o.device = v;
     else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
     else if (a == "--max-ms") o.maxMs = std::strtoull(v, nullptr, 0);
@@ -284,10 +288,13 @@ int main(int argc, char** argv) {
       for (int i = 0; i < game->numPlayers; ++i)
         std::printf("seen %d name %s hits %d taken %d\n", i, FontTextUtf8(SlotName(i)).c_str(), SlotHits(i),
                     SlotHitsTaken(i));
+      std::fflush(stdout);
       seenPrinted = true;
     }
+    const bool released = o.quitFile.empty() ? std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd + kLingerMs
+                                             : access(o.quitFile.c_str(), F_OK) == 0;
     const bool ended = (overAt != 0 && std::uint64_t(TimerMs()) >= overAt + o.quitAfterEnd) ||
-                       (playersAt != 0 && std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd + kLingerMs);
+                       (seenPrinted && released);
     if (!quitPosted && (ended || t >= o.maxMs)) {
       host::PostQuit(0);
       quitPosted = true;

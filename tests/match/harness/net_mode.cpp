@@ -8,7 +8,7 @@
 #include "host/net_wire.h"
 
 namespace {
-constexpr int kFindAttempts = 15;  // about one second each
+constexpr int kFindAttempts = 30;  // about one second each
 }
 
 bool SetUpHarnessNetwork(HarnessNet& net, const std::string& mode, const std::string& playerName) {
