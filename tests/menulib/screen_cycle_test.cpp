@@ -126,8 +126,8 @@ class CycleTest : public ::testing::Test {
   static void Post(std::uint32_t id, int x, int y) { host::Post(nullptr, id, 0, x | y << 16); }
 
   // SetUp, Run, TearDown; the result, and how long Run took.
-  ScreenState Show(CycleScreen& screen) {
-    screen.pointer = pointer.get();
+  ScreenState Show(CycleScreen& screen, bool withPointer = true) {
+    screen.pointer = withPointer ? pointer.get() : nullptr;
     screen.SetUp(&device);
     runStart = TimerMs();
     const ScreenState result = screen.Run(&device, fontA.get(), fontB.get(), nullptr);
@@ -407,6 +407,51 @@ TEST_F(CycleTest, AHiddenIconIsNeitherDrawnNorPressed) {
   EXPECT_EQ(int(screen.times.size()), frames);
   EXPECT_TRUE(screen.hiddenAtEnd);
   EXPECT_TRUE(screen.shownAtEnd);
+}
+
+// A choice made while the screen still opens: the base fade falls from where
+// it got to, and Run ends as soon as it is exactly 0.
+class EarlyChoice : public LoggedScreen {
+ public:
+  using LoggedScreen::LoggedScreen;
+  float baseAtChoice = -1;
+
+ protected:
+  void Frame(ScreenRun& run) override {
+    if (run.now - run.startMs >= 100 && run.next == 0) {
+      run.Choose(2004);
+      baseAtChoice = run.baseFade;
+    }
+  }
+};
+
+TEST_F(CycleTest, AnExitDuringTheOpeningFallsFromTheLevelReached) {
+  EarlyChoice screen(kMenu);
+  EXPECT_EQ(Show(screen), 2004);
+  // Frame 5 (100 ms) sees four 20 ms steps (the first frame has none) and
+  // chooses; its own step brings the base fade to 0.2, the exit starts, and
+  // five frames of 0.04 bring it to exactly 0: Run ends after frame 10.
+  EXPECT_NEAR(screen.baseAtChoice, 0.16f, 1e-5f);
+  EXPECT_EQ(took, 220u);
+}
+
+TEST_F(CycleTest, WithoutAPointerTheMouseIsWatchedButNothingIsPressedOrDrawn) {
+  const ScreenSpec spec{.icons = kIcons, .lines = kLines, .hotSpots = kSpots, .idleMs = 5000,
+                        .idleResult = 1000};
+  bool pointerDrawn = false;
+  script = [&](std::uint32_t elapsed) {
+    for (const DeviceCall& call : device.calls)
+      if (call.op == "SetMaterial" && call.material.texture == pointer->frames[0]) pointerDrawn = true;
+    if (elapsed == 3000) Post(host::kMsgLButtonDown, 240, 115);  // on a placed hot spot
+    if (elapsed == 3100) Post(host::kMsgLButtonUp, 240, 115);
+    if (elapsed % 1000 == 0 && elapsed >= 4000 && elapsed <= 8000)
+      Post(host::kMsgMouseMove, 240 + int(elapsed / 1000 % 2), 115);
+  };
+  LoggedScreen screen(spec);
+  EXPECT_EQ(Show(screen, false), 1000);
+  EXPECT_FALSE(pointerDrawn);
+  EXPECT_GE(took, 8000u + 5000u + 1000u);  // the moves held the time-out off
+  EXPECT_LE(took, 8000u + 5000u + 1200u);
 }
 
 // The same screen through the real module: a frame of the open screen with
