@@ -252,6 +252,12 @@ Rgba TexelMean(const Image& texture, float u, float v) {
   return {sum.r / 49, sum.g / 49, sum.b / 49, 1};
 }
 
+// Frees a model's objects however the check leaves.
+struct ClearOnExit {
+  Model3DS& model;
+  ~ClearOnExit() { model.Clear(); }
+};
+
 MeshNode* ObjectNamed(const Model3DS& model, const std::string& name) {
   for (std::int32_t n = 0; n < model.MeshObjectCount(); ++n) {
     MeshNode* node = model.MeshObjectAt(n);
@@ -269,6 +275,7 @@ bool CheckTexels(const std::vector<TexelProbe>& probes, const CheckFacts& facts)
   for (const TexelProbe& p : probes) byModel[p.model].push_back(&p);
   for (const auto& [path, list] : byModel) {
     Model3DS model(path.c_str(), TextureDirectory(path, facts).c_str());
+    const ClearOnExit clear{model};
     std::map<std::string, Image> textures;
     for (const TexelProbe* p : list) {
       MeshNode* node = ObjectNamed(model, p->object);
@@ -290,7 +297,6 @@ bool CheckTexels(const std::vector<TexelProbe>& probes, const CheckFacts& facts)
         return Fail(path, "shows its texture elsewhere than it was painted for it");
       }
     }
-    model.Clear();
   }
   return true;
 }
@@ -317,6 +323,7 @@ float RayTriangle(const Vec3& start, const Vec3& dir, const Vec3& a, const Vec3&
 // meet one of the solid's faces from behind: its faces look outward.
 bool CheckInside(const InsideProbe& probe, const CheckFacts& facts) {
   Model3DS model(probe.model.c_str(), TextureDirectory(probe.model, facts).c_str());
+  const ClearOnExit clear{model};
   std::vector<const Face*> faces;
   if (MeshNode* node = ObjectNamed(model, probe.object))
     for (std::int32_t f = probe.firstFace; f < probe.lastFace && f < node->mesh->faceCount; ++f)
@@ -353,7 +360,6 @@ bool CheckInside(const InsideProbe& probe, const CheckFacts& facts) {
       ok = false;
     }
   }
-  model.Clear();
   if (!ok) {
     std::fprintf(stderr, "mkdata: the solid of %s around (%.1f, %.1f, %.1f) shows a face inward\n",
                  probe.object.c_str(), probe.point[0], probe.point[1],
