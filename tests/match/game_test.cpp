@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "engine/scene/camera_node.h"
@@ -232,10 +231,13 @@ TEST(MatchFrame, LevelThenGunPassThenHudThenTexts) {
     else if (c.op == "DrawMesh" && (order.empty() || order.back() != 'M')) order += 'M';
     else if (c.op == "DrawQuad" && (order.empty() || order.back() != 'Q')) order += 'Q';
   }
-  // Begin, clear, the level's meshes; the gun between two depth clears;
+  // Begin and clear; the level's meshes; the gun between two depth clears;
   // the crosshair in 2D; the HUD sprites and a flush; the texts; the end.
-  EXPECT_TRUE(std::regex_match(order, std::regex("BC.*M" "FCM" "FC<.*>" "Q" "F" ".*Q.*" "E")))
-      << order;
+  EXPECT_EQ(order.rfind("BC", 0), 0u) << order;
+  const std::size_t gun = order.find("MFCMFC<>QF");
+  ASSERT_NE(gun, std::string::npos) << order;
+  EXPECT_NE(order.find('Q', gun + 10), std::string::npos) << order;
+  EXPECT_EQ(order.back(), 'E') << order;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/image.h"
 #include "tests/match/harness_run.h"
 #include "tests/match/match_data.h"
+#include "tests/match/screenshot_name.h"
 
 namespace {
 using matchtest::Harness;
@@ -78,7 +78,7 @@ TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {
   int shots = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
     const std::string name = e.path().filename().string();
-    if (!std::regex_match(name, std::regex("sx[0-9]{12}\\.jpg"))) continue;
+    if (!matchtest::IsScreenshotName(name)) continue;
     ++shots;
     Image image;
     ASSERT_EQ(image.Load(e.path().string().c_str()), 1);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "platform/image.h"
 #include "tests/match/match_data.h"
+#include "tests/match/screenshot_name.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(TakeScreenshot, SavesTheGrabbedFrameAsJpegAndGivesItBack) {
   int shots = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
     const std::string name = e.path().filename().string();
-    if (!std::regex_match(name, std::regex("sx[0-9]{12}\\.jpg"))) continue;
+    if (!matchtest::IsScreenshotName(name)) continue;
     ++shots;
     Image image;
     ASSERT_EQ(image.Load(name.c_str()), 1);
