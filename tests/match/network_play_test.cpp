@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/mesh_node.h"
+#include "game/level/collision.h"
 #include "game/match/centre_lines.h"
 #include "game/match/game_mode.h"
 #include "game/match/main_loop.h"
@@ -347,4 +348,64 @@ TEST_F(HostMatch, AHitDecidedHereGoesToAllWithTheVictimsNewPoint) {
   const Vec3 want = NetSpawnPoint(&m.game);
   EXPECT_EQ(got[0].Float(16), want.x);
   EXPECT_EQ(got[0].Float(24), want.z);
+}
+
+namespace {
+// Gives a network player a box body (owned by the match's test list) and
+// flies the local player's pellet at it.
+void GiveBox(BareMatch& m, Player* p) {
+  m.meshes.emplace_back(matchtest::NewBox(Vec3(15.0f, 40.0f, 15.0f)));
+  p->mesh = m.meshes.back().get();
+  p->mesh->AttachTo(p->body);
+  m.Update();
+}
+
+bool FlyLocalPellet(BareMatch& m, Player* local) {
+  local->magazine = 10;
+  if (Player::Fire(local->shooter) != 1) return false;
+  Bullet* b = &PelletPool(PoolOfTeam(local->team))[0];
+  for (int f = 0; f < 10 && b->startTime != 0; ++f) {
+    host::AdvanceManualClock(20);
+    for (int i = 0; i < m.game.numPlayers; ++i) SetCollisionExtra(i, m.slots[i]->mesh);
+    UpdateBullet(b);
+    for (int i = 0; i < m.game.numPlayers; ++i) ClearCollisionExtra(i);
+  }
+  return b->startTime == 0;
+}
+}  // namespace
+
+TEST_F(HostMatch, APelletHitIsDecidedHereAndSentToAll) {
+  Admit(other, "ALPHA");
+  Player* victim = m.game.players[1];
+  other.SendState(local->body->position + Vec3(-100.0f, 0.0f, 0.0f));
+  Poll();
+  GiveBox(m, victim);
+  local->pitch = 8.0f;  // level with the muzzle
+  other.Drain();
+  ASSERT_TRUE(FlyLocalPellet(m, local));
+  EXPECT_EQ(SlotHits(0), 1);
+  EXPECT_EQ(SlotHitsTaken(1), 1);
+  std::vector<Message> got = other.Drain();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].Type(), kNetMsgFire);
+  EXPECT_EQ(got[1].Type(), kNetMsgHit);
+  EXPECT_EQ(got[1].Word(8), other.own.id);
+  EXPECT_EQ(got[1].Word(12), self.id);
+}
+
+TEST_F(ClientMatch, APelletHitHereWaitsForTheHost) {
+  other.SendInfo("SERVER", 0, 0, true);
+  Poll();
+  Player* target = m.game.players[1];
+  other.SendState(local->body->position + Vec3(-100.0f, 0.0f, 0.0f));
+  Poll();
+  GiveBox(m, target);
+  local->pitch = 8.0f;
+  other.Drain();
+  ASSERT_TRUE(FlyLocalPellet(m, local));  // it flies and stops at the body
+  EXPECT_EQ(SlotHits(0), 0);
+  EXPECT_EQ(SlotHitsTaken(1), 0);
+  std::vector<Message> got = other.Drain();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Type(), kNetMsgFire);
 }
