@@ -161,9 +161,7 @@ float LogoFade(const LogoScreenData& data, float T) {
 LogoScreen::~LogoScreen() { TearDown(nullptr); }
 
 void LogoScreen::SetUp(RenderDevice*) {
-  chromeMap = nullptr;
-  model = nullptr;
-  logoNode = nullptr;
+  TearDown(nullptr);  // what an earlier showing left
   model = new (std::nothrow) Model3DS(data_.modelFile, data_.textureDir);
   if (model == nullptr || model->loadFailed != 0) return;
   chromeMap = Texture::FromFile(data_.chromeMap, 16, kTexBilinear | kTexMipChain);
