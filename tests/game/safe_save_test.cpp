@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+constexpr int kCannotDropRoot = 99;  // the child's status when root's rights cannot be dropped
 
 // The four tables on the files of one directory, as a whole run of the
 // program holds them: read at start, filled with the defaults, written at the end.
@@ -59,7 +60,7 @@ ChildResult RunAsUser(const std::function<void()>& body) {
     ::dup2(pipeFds[1], 2);
     ::alarm(20);
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(99);
+      ::_exit(kCannotDropRoot);
     body();
     ::_exit(0);
   }
@@ -173,6 +174,7 @@ TEST(SafeSave, UnreadableFilesAreLeftAsTheyAreThroughAWholeRun) {
     const std::vector<unsigned char> bytesBefore = bytesOf("player.rec");
 
     const ChildResult run = RunAsUser([&] { WholeRun(dir.Path()); });
+    if (run.status == kCannotDropRoot) GTEST_SKIP() << "root's rights cannot be dropped here";
     EXPECT_EQ(run.status, 0) << run.said;
     EXPECT_EQ(Lines(run.said), 2u) << run.said;
     for (const char* file : {"player.rec", "states.rec"})
@@ -196,6 +198,7 @@ TEST(SafeSave, AReadOnlyFolderGivesOneLinePerFileAndKeepsTheOldOnes) {
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const ChildResult run = RunAsUser([&] { WholeRun(dir.Path()); });
   fs::permissions(dir.Path(), fs::perms::owner_all);
+  if (run.status == kCannotDropRoot) GTEST_SKIP() << "root's rights cannot be dropped here";
   EXPECT_EQ(run.status, 0) << run.said;
   EXPECT_EQ(Lines(run.said), 5u) << run.said;
   for (const char* file : {"player.rec", "weapon.rec", "arena.rec", "keyboard.rec", "states.rec"})
