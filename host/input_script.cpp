@@ -19,7 +19,27 @@ struct Script {
   std::size_t next = 0;
   bool started = false;
   std::uint32_t startMs = 0;  // of the current segment (after the last "after")
+  // States dispatched since the current segment began, with their times:
+  // an "after" line reached later still counts from such a dispatch.
+  std::vector<std::pair<int, std::uint32_t>> dispatches;
 };
+
+// Passes an "after" line at the front when its state was dispatched since
+// the segment began; the next segment counts from that dispatch.
+bool PassAfter(Script& script) {
+  if (script.next >= script.events.size()) return false;
+  const ScriptedEvent& e = script.events[script.next];
+  if (e.kind != ScriptedEvent::Kind::After) return false;
+  auto& seen = script.dispatches;
+  const auto it = std::find_if(seen.begin(), seen.end(),
+                               [&](const std::pair<int, std::uint32_t>& d) { return d.first == e.code; });
+  if (it == seen.end()) return false;
+  ++script.next;
+  script.started = true;
+  script.startMs = it->second;
+  seen.erase(seen.begin(), it + 1);
+  return true;
+}
 
 FrameGrabber g_grabber = nullptr;
 
@@ -190,21 +210,21 @@ void FeedScriptedInput() {
     script.started = true;
     script.startMs = now;
   }
-  while (script.next < script.events.size() &&
-         script.events[script.next].kind != ScriptedEvent::Kind::After &&
-         now - script.startMs >= script.events[script.next].atMs) {
-    Push(script.events[script.next++]);
+  for (;;) {
+    while (script.next < script.events.size() &&
+           script.events[script.next].kind != ScriptedEvent::Kind::After &&
+           now - script.startMs >= script.events[script.next].atMs) {
+      Push(script.events[script.next++]);
+    }
+    if (!PassAfter(script)) return;
   }
 }
 
 void NoteScriptState(int state) {
   Script& script = TheScript();
   if (script.next >= script.events.size()) return;
-  const ScriptedEvent& e = script.events[script.next];
-  if (e.kind != ScriptedEvent::Kind::After || e.code != state) return;
-  ++script.next;
-  script.started = true;
-  script.startMs = TickMs();
+  script.dispatches.emplace_back(state, TickMs());
+  PassAfter(script);
 }
 
 void SetFrameGrabber(FrameGrabber grabber) { g_grabber = grabber; }
@@ -216,6 +236,7 @@ void SetInputScript(std::vector<ScriptedEvent> events) {
   script.events = std::move(events);
   script.next = 0;
   script.started = false;
+  script.dispatches.clear();
 }
 
 }  // namespace host

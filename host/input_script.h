@@ -9,8 +9,9 @@
 //   900 button left down     (left, right, middle; down or up)
 //   5000 quit
 //   6000 grab shot.ppm       (the last presented frame, as binary PPM)
-//   after 2000               (later times count from the next dispatch of
-//                             screen state 2000 once the events before it are fed)
+//   after 2000               (later times count from the first dispatch of
+//                             screen state 2000 since the times before it
+//                             began to count)
 //
 // Lines that do not parse are reported on standard error and skipped.
 #pragma once
@@ -47,7 +48,8 @@ bool ScriptedInputPending();
 void SetInputScript(std::vector<ScriptedEvent> events);
 
 // The program tells the script each screen state it dispatches; an "after"
-// line waiting for that state starts the clock of the events behind it.
+// line for that state starts the clock of the events behind it, also when
+// the line is reached only after the dispatch (events before it came late).
 void NoteScriptState(int state);
 
 // Writes the last presented frame to a file; true on success. The program

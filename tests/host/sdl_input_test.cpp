@@ -404,4 +404,22 @@ TEST_F(SdlInput, AfterWaitsForItsStateAndGrabsGoToTheProgramsGrabber) {
   host::RemoveManualClock();
 }
 
+TEST_F(SdlInput, AnAfterLineReachedLateCountsFromTheDispatchBeforeIt) {
+  host::InstallManualClock(0);
+  std::string errors;
+  host::SetInputScript(host::ParseInputScript(
+      "0 key Q down\n500 key Q up\nafter 2000\n100 key W down\n", errors));
+  ASSERT_EQ(TakeAll().size(), 1u);
+  host::AdvanceManualClock(200);
+  host::NoteScriptState(2000);  // while Q is still held: the line is not reached yet
+  EXPECT_TRUE(TakeAll().empty());
+  host::AdvanceManualClock(300);
+  const auto messages = TakeAll();  // Q up, and W down, due 100 ms after the dispatch
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyUp);
+  EXPECT_EQ(messages[1].id, host::kMsgKeyDown);
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
+}
+
 }  // namespace
