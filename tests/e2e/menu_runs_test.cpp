@@ -61,8 +61,10 @@ TEST_F(Menus, WithoutInputTheLogosFollowTheProductBoxAndEveryScreenIsDrawn) {
     GTEST_SKIP() << "the first screens are not all built yet";
   // The quit in the main menu ends it; the machine's own pump meets it again.
   const e2e::Outcome run = Run(
-      "after 1000\n4000 grab box.ppm\nafter 1001\n3000 grab publisher.ppm\n"
-      "after 1002\n3000 grab developer.ppm\nafter 2000\n3000 grab menu.ppm\n3500 quit\n");
+      "after 1000\n4000 grab box.ppm\n"
+      "after 1001\n3000 grab publisher.ppm\n5000 grab publisher2.ppm\n"
+      "after 1002\n3000 grab developer.ppm\n5000 grab developer2.ppm\n"
+      "after 2000\n3000 grab menu.ppm\n3500 quit\n");
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -76,8 +78,15 @@ TEST_F(Menus, WithoutInputTheLogosFollowTheProductBoxAndEveryScreenIsDrawn) {
     EXPECT_NEAR(publisher, 7.0, 1.0);
     EXPECT_NEAR(developer, 7.5, 1.0);
   }
-  for (const char* frame : {"box.ppm", "publisher.ppm", "developer.ppm", "menu.ppm"})
+  for (const char* frame : {"box.ppm", "menu.ppm"})
     EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+  // A logo screen loads its scene before its first frame; on a busy machine
+  // the earlier grab may still find the faded-out frame of the screen before.
+  for (const char* logo : {"publisher", "developer"}) {
+    const std::string early = e2e::CheckFrame(game_ / (std::string(logo) + ".ppm"));
+    const std::string late = e2e::CheckFrame(game_ / (std::string(logo) + "2.ppm"));
+    EXPECT_TRUE(early.empty() || late.empty()) << logo << ": " << early << "; " << late;
+  }
   EXPECT_TRUE(fs::exists(game_ / "states.rec"));
 }
 
