@@ -88,6 +88,24 @@ TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {
   EXPECT_EQ(shots, 1);
 }
 
+TEST(MatchHarness, TheSevenBotProfilesAreDistinctBuiltInPlayers) {
+  matchtest::MatchDir dir;
+  ASSERT_TRUE(dir.ok());
+  for (int seed : {1, 2, 3}) {
+    HarnessRun r = Harness("--type 1 --max-ms 100 --seed " + std::to_string(seed));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream in(r.Value("bot_profiles"));
+    std::vector<int> profiles;
+    for (int p; in >> p;) profiles.push_back(p);
+    ASSERT_EQ(profiles.size(), 7u) << r.out;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+      EXPECT_GE(profiles[i], 0);
+      EXPECT_EQ(ProfileRow(dir.File("player.rec"), profiles[i]).userCreated, 0);
+      for (std::size_t k = 0; k < i; ++k) EXPECT_NE(profiles[i], profiles[k]);
+    }
+  }
+}
+
 TEST(MatchHarness, TheSameSeedsPlayTheSameMatch) {
   std::string outs[2];
   for (std::string& out : outs) {

@@ -323,6 +323,9 @@ int main(int argc, char** argv) {
     std::printf("slot %d profile %d name %s hits %d taken %d\n", i, SlotProfile(i),
                 FontTextUtf8(SlotName(i)).c_str(), SlotHits(i), SlotHitsTaken(i));
   for (int i = 0; i < kTickerLines; ++i) std::printf("ticker %s\n", FontTextUtf8(GetTicker().lines[i]).c_str());
+  std::printf("bot_profiles");
+  for (int i = 1; i < kMaxPlayers; ++i) std::printf(" %d", game->botProfiles[i]);
+  std::printf("\n");
   const PlayerProfile after = ProfileOf(localProfile);
   std::printf("profile %d games %d losses %d wins %d (before %d %d %d)\n", localProfile, after.games,
               after.losses, after.wins, before.games, before.losses, before.wins);
