@@ -1,5 +1,6 @@
 #include "frontend/screen_kinds.h"
 
+#include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
@@ -15,7 +16,7 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"DeveloperLogoScreen", MakeScreen<DeveloperLogoScreen>, DirectScreenOps<DeveloperLogoScreen>()},
     {"PublisherLogoScreen", MakeScreen<PublisherLogoScreen>, DirectScreenOps<PublisherLogoScreen>()},
     {"MainMenuScreen", MakeScreen<MainMenuScreen>, DirectScreenOps<MainMenuScreen>()},
-    {"GameTypeScreen", nullptr, {}},
+    {"GameTypeScreen", MakeScreen<GameTypeScreen>, DirectScreenOps<GameTypeScreen>()},
     {"MatchSetupScreen", nullptr, {}},
     {"PlayerCreationScreen", nullptr, {}},
     {"StatsMenuScreen", nullptr, {}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render_driver.h"
+#include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "host/module.h"
 #include "tests/menulib/frames.h"
@@ -66,4 +67,12 @@ TEST_F(ScreenFrames, PlayersOverview) {
   };
   PlayersOverviewScreen screen;
   EXPECT_GT(Grab(screen, "players-overview"), 256);
+}
+
+TEST_F(ScreenFrames, GameType) {
+  script = [](std::uint32_t elapsed) {
+    if (elapsed == 2500) Post(host::kMsgMouseMove, 300, 270);
+  };
+  GameTypeScreen screen;
+  EXPECT_GT(Grab(screen, "game-type", 4000), 256);
 }
