@@ -2,6 +2,7 @@
 
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
+#include "frontend/screens/match_setup_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
 #include "menulib/logo_screen.h"
@@ -17,7 +18,7 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"PublisherLogoScreen", MakeScreen<PublisherLogoScreen>, DirectScreenOps<PublisherLogoScreen>()},
     {"MainMenuScreen", MakeScreen<MainMenuScreen>, DirectScreenOps<MainMenuScreen>()},
     {"GameTypeScreen", MakeScreen<GameTypeScreen>, DirectScreenOps<GameTypeScreen>()},
-    {"MatchSetupScreen", nullptr, {}},
+    {"MatchSetupScreen", MakeScreen<MatchSetupScreen>, DirectScreenOps<MatchSetupScreen>()},
     {"PlayerCreationScreen", nullptr, {}},
     {"StatsMenuScreen", nullptr, {}},
     {"PlayersOverviewScreen", MakeScreen<PlayersOverviewScreen>, DirectScreenOps<PlayersOverviewScreen>()},

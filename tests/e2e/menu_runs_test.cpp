@@ -126,8 +126,7 @@ bool ParseMatch(const e2e::TraceEntry& e, MatchLine& m) {
 TEST_F(Menus, AnArcadeMatchLeftWithEscapeReturnsToTheGameTypeScreen) {
   if (!Built({SlotPublish, SlotMainMenu, SlotGameType})) GTEST_SKIP() << "no game type screen yet";
   const e2e::Outcome run = Run(ToGameType(260, 115) +
-                               "after 5000\n8000 key Escape down\n10000 key Escape up\n"
-                               "after 2004\n3000 quit\n");
+                               "after 5000\n8000 key Escape down\n10000 key Escape up\n13000 quit\n");
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const auto trace = Trace();
@@ -174,9 +173,10 @@ TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
     }
     return false;
   };
-  const std::string leave = "after 2004\n3000 quit\n";
+  // The match ends at the press; the release is fed after the return to the
+  // game type screen, so the quit is timed from the match's start.
   const fs::path a = root_ / "first", b = root_ / "second";
-  auto first = start(a, ToGameType(160, 365) + "after 5000\n60000 key Escape down\n62000 key Escape up\n" + leave);
+  auto first = start(a, ToGameType(160, 365) + "after 5000\n60000 key Escape down\n62000 key Escape up\n65000 quit\n");
   MatchLine host, client;
   unsigned hostDispatch = 0, clientDispatch = 0;
   const auto deadline = std::chrono::steady_clock::now() + 90s;
@@ -188,7 +188,7 @@ TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
   EXPECT_EQ(host.score, 12);
   EXPECT_LT(host.ms - hostDispatch, 3000u) << "the host does not wait";
 
-  auto second = start(b, ToGameType(160, 365) + "after 5000\n15000 key Escape down\n17000 key Escape up\n" + leave);
+  auto second = start(b, ToGameType(160, 365) + "after 5000\n15000 key Escape down\n17000 key Escape up\n20000 quit\n");
   const e2e::Outcome secondRun = second->Wait(150s);
   const e2e::Outcome firstRun = first->Wait(150s);
   EXPECT_EQ(secondRun.exitCode, 0) << secondRun.err;

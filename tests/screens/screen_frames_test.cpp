@@ -5,6 +5,7 @@
 
 #include "engine/render_driver.h"
 #include "frontend/screens/game_type_screen.h"
+#include "frontend/screens/match_setup_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "host/module.h"
 #include "tests/menulib/frames.h"
@@ -75,4 +76,17 @@ TEST_F(ScreenFrames, GameType) {
   };
   GameTypeScreen screen;
   EXPECT_GT(Grab(screen, "game-type", 4000), 256);
+}
+
+TEST_F(ScreenFrames, MatchSetup) {
+  SetCatalogues();
+  SetPlayers({Profile("kuzya", true, 4, 3, 1, 3)});
+  MatchSetupScreen screen;
+  EXPECT_GT(Grab(screen, "match-setup", 3500), 256);
+}
+
+TEST_F(ScreenFrames, MatchSetupWithoutPlayers) {
+  SetPlayers({Profile("builtin", false)});
+  MatchSetupScreen screen;
+  EXPECT_GT(Grab(screen, "match-setup-empty", 3000), 256);
 }
