@@ -1,6 +1,8 @@
 // The session layer over ENet: the only code of the program that sees ENet.
 #include "host/net_session.h"
 
+#include "host/net_queue.h"
+
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <ifaddrs.h>
@@ -11,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <random>
 #include <thread>
 
@@ -88,12 +89,6 @@ std::vector<std::string> BroadcastAddresses() {
   return out;
 }
 
-struct Message {
-  std::uint32_t from = 0;
-  std::uint32_t to = 0;
-  std::vector<std::uint8_t> bytes;
-};
-
 struct Member {
   ENetPeer* peer = nullptr;
   std::uint32_t id = 0;
@@ -125,15 +120,17 @@ struct NetSession::Impl {
   char ownName[kNetNameSize] = {};
   std::vector<Member> members;  // hosting: the connected members
   std::vector<Member> others;   // member: the other players of the session
-  std::deque<Message> queue;
+  NetMessageQueue queue;
   std::vector<Found> found;
 
   void Service();
   void Handle(const ENetEvent& ev);
   void HandleControl(ENetPeer* peer, const NetControlRecord& c);
   void HandleData(ENetPeer* peer, const ENetPacket* packet);
-  void Push(std::uint32_t from, std::uint32_t to, const void* data, std::size_t size);
-  void PushSystem(std::uint32_t type, std::uint32_t id);
+  void Push(std::uint32_t from, std::uint32_t to, const void* data, std::size_t size) {
+    queue.Push(from, to, data, size);
+  }
+  void PushSystem(std::uint32_t type, std::uint32_t id) { queue.PushSystem(type, id, ownId); }
   void SendControl(ENetPeer* peer, const NetControlRecord& c);
   void BroadcastControl(const NetControlRecord& c, const ENetPeer* except);
   std::uint32_t NewId();
@@ -370,21 +367,6 @@ void NetSession::Impl::HandleData(ENetPeer* peer, const ENetPacket* packet) {
   if (!targets.empty()) SendToPeers(MakePacket(packet->data, packet->dataLength, keep), targets, kDataChannel);
 }
 
-void NetSession::Impl::Push(std::uint32_t from, std::uint32_t to, const void* data, std::size_t size) {
-  if (queue.size() >= kNetMaxQueued) return;  // full: newer messages are dropped
-  Message m;
-  m.from = from;
-  m.to = to;
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  m.bytes.assign(p, p + size);
-  queue.push_back(std::move(m));
-}
-
-void NetSession::Impl::PushSystem(std::uint32_t type, std::uint32_t id) {
-  const NetSystemMessage m{type, kNetPlayerTypePlayer, id};
-  Push(0, ownId, &m, sizeof m);
-}
-
 void NetSession::Impl::SendControl(ENetPeer* peer, const NetControlRecord& c) {
   SendToPeers(MakePacket(&c, sizeof c, ENET_PACKET_FLAG_RELIABLE), {peer}, kControlChannel);
   enet_host_flush(host);
@@ -437,7 +419,7 @@ void NetSession::Impl::Reset() {
   ownName[0] = '\0';
   members.clear();
   others.clear();
-  queue.clear();
+  queue.Clear();
 }
 
 // ---- NetSession ------------------------------------------------------------
@@ -672,25 +654,8 @@ std::uint32_t NetSession::SendUnchecked(std::uint32_t from, std::uint32_t to, co
 
 std::uint32_t NetSession::Receive(std::uint32_t* from, std::uint32_t* to, std::uint32_t flags,
                                   void* buffer, std::uint32_t* size) {
-  Impl& s = *impl_;
-  if (!size || (!buffer && *size)) return kNetErrInvalidParams;
-  s.Service();
-  auto it = std::find_if(s.queue.begin(), s.queue.end(), [&](const Message& m) {
-    if ((flags & kNetReceiveToPlayer) && (!to || m.to != *to)) return false;
-    if ((flags & kNetReceiveFromPlayer) && (!from || m.from != *from)) return false;
-    return true;
-  });
-  if (it == s.queue.end()) return kNetErrNoMessages;
-  if (it->bytes.size() > *size) {
-    *size = std::uint32_t(it->bytes.size());
-    return kNetErrBufferTooSmall;
-  }
-  if (!it->bytes.empty()) std::memcpy(buffer, it->bytes.data(), it->bytes.size());
-  *size = std::uint32_t(it->bytes.size());
-  if (from) *from = it->from;
-  if (to) *to = it->to;
-  if (!(flags & kNetReceivePeek)) s.queue.erase(it);
-  return kNetOk;
+  impl_->Service();
+  return impl_->queue.Take(from, to, flags, buffer, size);
 }
 
 void NetSession::Service() { impl_->Service(); }
@@ -701,7 +666,7 @@ std::uint32_t NetSession::HostPlayerId() const {
 bool NetSession::IsHosting() const { return impl_->hosting; }
 bool NetSession::IsJoined() const { return impl_->joined; }
 int NetSession::Port() const { return impl_->hosting ? impl_->port : 0; }
-std::size_t NetSession::Queued() const { return impl_->queue.size(); }
+std::size_t NetSession::Queued() const { return impl_->queue.Size(); }
 const NetSessionDesc& NetSession::Session() const { return impl_->desc; }
 
 }  // namespace host

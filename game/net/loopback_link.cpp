@@ -1,19 +1,14 @@
 #include "game/net/loopback_link.h"
 
+#include "host/net_queue.h"
+
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace {
 
 class LoopbackLink;
-
-struct Message {
-  std::uint32_t from = 0;
-  std::uint32_t to = 0;
-  std::vector<std::uint8_t> bytes;
-};
 
 struct Session {
   host::NetSessionDesc desc;
@@ -96,7 +91,7 @@ class LoopbackLink final : public NetLink {
       s->members.erase(std::remove(s->members.begin(), s->members.end(), this), s->members.end());
     }
     session_ = nullptr;
-    queue_.clear();
+    queue_.Clear();
     return host::kNetOk;
   }
 
@@ -148,23 +143,7 @@ class LoopbackLink final : public NetLink {
 
   NetResult Receive(std::uint32_t* from, std::uint32_t* to, std::uint32_t flags, void* buffer,
                     std::uint32_t* size) override {
-    if (!size || (!buffer && *size)) return host::kNetErrInvalidParams;
-    auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Message& m) {
-      if ((flags & host::kNetReceiveToPlayer) && (!to || m.to != *to)) return false;
-      if ((flags & host::kNetReceiveFromPlayer) && (!from || m.from != *from)) return false;
-      return true;
-    });
-    if (it == queue_.end()) return host::kNetErrNoMessages;
-    if (it->bytes.size() > *size) {
-      *size = std::uint32_t(it->bytes.size());
-      return host::kNetErrBufferTooSmall;
-    }
-    if (!it->bytes.empty()) std::memcpy(buffer, it->bytes.data(), it->bytes.size());
-    *size = std::uint32_t(it->bytes.size());
-    if (from) *from = it->from;
-    if (to) *to = it->to;
-    if (!(flags & host::kNetReceivePeek)) queue_.erase(it);
-    return host::kNetOk;
+    return queue_.Take(from, to, flags, buffer, size);
   }
 
   bool IsHosting() const override { return session_ && session_->host == this; }
@@ -179,23 +158,14 @@ class LoopbackLink final : public NetLink {
     return n;
   }
   void Push(std::uint32_t from, std::uint32_t to, const void* data, std::size_t size) {
-    if (queue_.size() >= host::kNetMaxQueued) return;
-    Message m;
-    m.from = from;
-    m.to = to;
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    m.bytes.assign(p, p + size);
-    queue_.push_back(std::move(m));
+    queue_.Push(from, to, data, size);
   }
-  void PushSystem(std::uint32_t type, std::uint32_t id) {
-    const host::NetSystemMessage m{type, host::kNetPlayerTypePlayer, id};
-    Push(0, id_, &m, sizeof m);
-  }
+  void PushSystem(std::uint32_t type, std::uint32_t id) { queue_.PushSystem(type, id, id_); }
 
   LoopbackNetwork::Impl* net_;
   Session* session_ = nullptr;
   std::vector<Session*> found_;
-  std::deque<Message> queue_;
+  host::NetMessageQueue queue_;
   std::uint32_t id_ = 0;
   bool created_ = false;
   std::uint32_t flags_ = 0;
