@@ -2,6 +2,7 @@
 // scripts: the screens it shows, the frames it draws, the matches it plays.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -198,6 +199,32 @@ TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
   EXPECT_LT(client.ms - clientDispatch, 10000u);
   EXPECT_EQ(client.level, host.level);
   EXPECT_EQ(client.score, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menus, SigintAndSigtermQuitAsTheWindowsCloseDoes) {
+  if (!Built({SlotPublish})) GTEST_SKIP() << "no product box screen yet";
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const fs::path game = e2e::FreshGameDirectory(root_);
+    const fs::path trace = root_ / ("trace" + std::to_string(signal) + ".txt");
+    e2e::Program program(program_, game, {{"MARKSPLAT_TRACE", trace.string()}});
+    const auto limit = std::chrono::steady_clock::now() + 60s;
+    while (program.Running() && std::chrono::steady_clock::now() < limit &&
+           e2e::TraceStates(e2e::ReadTrace(trace)) != std::vector<int>{1000})
+      std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(kill(program.pid(), signal), 0);
+    const e2e::Outcome run = program.Wait(60s);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The product box took the quit, the machine's own pump met it again.
+    EXPECT_EQ(e2e::TraceStates(e2e::ReadTrace(trace)), (std::vector<int>{1000, e2e::kTraceShutdown}));
+    EXPECT_TRUE(fs::exists(game / "states.rec"));
+  }
 }
 
 }  // namespace
