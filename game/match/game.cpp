@@ -82,16 +82,18 @@ FlyCamera& MatchFlyCamera() {
 Vec3 Row(const Matrix4& m, int r) { return Vec3(m.m[r * 4], m.m[r * 4 + 1], m.m[r * 4 + 2]); }
 
 // A random built-in (not user-created) profile different from every earlier
-// bot entry; -1 when the table cannot give one within a bounded number of
-// draws, so a table without enough built-in rows never hangs the start.
-std::int32_t DrawBotProfile(const std::int32_t* earlier, int n) {
+// bot entry and from the local player's chosen profile (so no bot plays
+// under the local player's name and record); -1 when the table cannot give
+// one within a bounded number of draws, so a table without enough built-in
+// rows never hangs the start.
+std::int32_t DrawBotProfile(const std::int32_t* earlier, int n, std::int32_t local) {
   PlayerProfileTable& table = GetPlayerProfiles();
   const int rows = table.Count();
   if (rows <= 0) return -1;
   for (int attempt = 0; attempt < kProfileDraws; ++attempt) {
     const int i = host::Rand15() % rows;
     const PlayerProfile* p = table.Get(i);
-    if (p == nullptr || p->userCreated != 0) continue;
+    if (p == nullptr || p->userCreated != 0 || i == local) continue;
     bool taken = false;
     for (int k = 0; k < n; ++k) taken = taken || earlier[k] == i;
     if (!taken) return i;
@@ -260,7 +262,8 @@ void Game::startgame(int, int level_, int model_, int, int skin_, int mode_, int
   camera->SetFar(MakeMatchSky(GetSelectedArena(), display->device));
   LevelTextures().UploadAll(display->device);
 
-  for (int i = 1; i < kMaxPlayers; ++i) botProfiles[i] = DrawBotProfile(botProfiles, i);
+  const std::int32_t local = isNetwork ? -1 : GetSelectedPlayer();
+  for (int i = 1; i < kMaxPlayers; ++i) botProfiles[i] = DrawBotProfile(botProfiles, i, local);
 
   if (MatchSoundBank* sounds = GetMatchSounds()) {
     sounds->ShuffleCursor(MatchSoundAmbience);

@@ -88,11 +88,11 @@ TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {
   EXPECT_EQ(shots, 1);
 }
 
-TEST(MatchHarness, TheSevenBotProfilesAreDistinctBuiltInPlayers) {
+TEST(MatchHarness, TheSevenBotProfilesAreDistinctBuiltInPlayersOtherThanTheLocalOne) {
   matchtest::MatchDir dir;
   ASSERT_TRUE(dir.ok());
-  for (int seed : {1, 2, 3}) {
-    HarnessRun r = Harness("--type 1 --max-ms 100 --seed " + std::to_string(seed));
+  for (int seed : {1, 2, 4}) {  // with seed 4 a bot would draw profile 4
+    HarnessRun r = Harness("--type 1 --player 4 --max-ms 100 --seed " + std::to_string(seed));
     ASSERT_EQ(r.status, 0) << r.out;
     std::istringstream in(r.Value("bot_profiles"));
     std::vector<int> profiles;
@@ -100,6 +100,7 @@ TEST(MatchHarness, TheSevenBotProfilesAreDistinctBuiltInPlayers) {
     ASSERT_EQ(profiles.size(), 7u) << r.out;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
       EXPECT_GE(profiles[i], 0);
+      EXPECT_NE(profiles[i], 4);  // never the local player's own profile
       EXPECT_EQ(ProfileRow(dir.File("player.rec"), profiles[i]).userCreated, 0);
       for (std::size_t k = 0; k < i; ++k) EXPECT_NE(profiles[i], profiles[k]);
     }
