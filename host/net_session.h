@@ -47,7 +47,7 @@ inline constexpr int kNetPortCount = 8;                  // a host binds base ..
 inline constexpr std::size_t kNetMaxQueued = 256;        // newer messages are dropped
 inline constexpr std::uint32_t kNetDefaultTimeoutMs = 20000;
 inline constexpr std::uint32_t kNetFindWaitMs = 1000;    // answers are collected this long
-inline constexpr std::uint32_t kNetJoinWaitMs = 5000;
+inline constexpr std::uint32_t kNetJoinWaitMs = 10000;  // a host may be loading its level
 
 // Settings. The base port starts from MARKSPLAT_NET_PORT when set; the
 // discovery targets from MARKSPLAT_NET_DISCOVER (addresses separated by

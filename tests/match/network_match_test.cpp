@@ -36,26 +36,8 @@ struct NetworkMatch {
   explicit NetworkMatch(bool hostHere) {
     host::InstallManualClock(50000);
     SetSelectedArena(0);
-    char sessionName[256] = "Marksplat Session";
-    NetSessionInfo session;
-    session.name = sessionName;
-    session.maxPlayers = 8;
-    transport.Init(nullptr);
-    (hostHere ? transport : peer.transport).Host(session);
-    if (hostHere) {
-      self.name = selfName;
-      transport.CreatePlayer(self);
-      peer.JoinAndCreate("ALPHA");
-    } else {
-      peer.Create("SERVER");
-      char found[256];
-      NetSessionInfo table[1];
-      table[0].name = found;
-      transport.EnumSessions(table, 1, NetGuid{});
-      transport.Join(table[0]);
-      self.name = selfName;
-      transport.CreatePlayer(self);
-    }
+    self.name = selfName;
+    matchtest::OpenLoopbackSession(hostHere, transport, self, peer);
     game = std::make_unique<Game>(nullptr);
     game->display->width = 640;
     game->display->height = 480;

@@ -34,28 +34,9 @@ struct NetMatch : ::testing::Test {
     host::InstallManualClock(100000);
     const std::int32_t nobody[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     RosterInit(nobody);
-    char sessionName[256] = "Marksplat Session";
-    NetSessionInfo session;
-    session.name = sessionName;
-    session.maxPlayers = 8;
-    ASSERT_TRUE(transport.Init(nullptr));
-    NetTransport& hostSide = hostHere ? transport : other.transport;
-    ASSERT_TRUE(hostSide.Host(session));
-    NetTransport& joiner = hostHere ? other.transport : transport;
-    char found[256];
-    NetSessionInfo table[1];
-    table[0].name = found;
-    ASSERT_TRUE(joiner.EnumSessions(table, 1, session.application));
-    ASSERT_TRUE(joiner.Join(table[0]));
-    if (hostHere) {
-      self.name = selfName;
-      ASSERT_TRUE(transport.CreatePlayer(self));
-      other.Create("ALPHA");
-    } else {
-      other.Create("SERVER");
-      self.name = selfName;
-      ASSERT_TRUE(transport.CreatePlayer(self));
-    }
+    self.name = selfName;
+    matchtest::OpenLoopbackSession(hostHere, transport, self, other);
+    if (HasFatalFailure()) return;
     m.game.net = &transport;
     m.game.selfId = self.id;
     m.game.isNetwork = 1;

@@ -85,4 +85,28 @@ struct ScriptedPeer {
   NetPlayerInfo own;
 };
 
+// Hosts "Marksplat Session" on this computer's transport (hostHere) or on
+// the peer's, joins the other one to it and creates both players, the
+// host's first. The peer is named "ALPHA" as a member, "SERVER" as host.
+inline void OpenLoopbackSession(bool hostHere, NetTransport& here, NetPlayerInfo& self, ScriptedPeer& peer) {
+  char sessionName[256] = "Marksplat Session";
+  NetSessionInfo session;
+  session.name = sessionName;
+  session.maxPlayers = 8;
+  ASSERT_TRUE(here.Init(nullptr));
+  ASSERT_TRUE((hostHere ? here : peer.transport).Host(session));
+  if (hostHere) {
+    ASSERT_TRUE(here.CreatePlayer(self));
+    peer.JoinAndCreate("ALPHA");
+    return;
+  }
+  peer.Create("SERVER");
+  char found[256];
+  NetSessionInfo table[1];
+  table[0].name = found;
+  ASSERT_TRUE(here.EnumSessions(table, 1, NetGuid{}));
+  ASSERT_TRUE(here.Join(table[0]));
+  ASSERT_TRUE(here.CreatePlayer(self));
+}
+
 }  // namespace matchtest
