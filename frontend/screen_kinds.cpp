@@ -1,10 +1,12 @@
 #include "frontend/screen_kinds.h"
 
+#include "frontend/screens/choice_menu_screens.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
 #include "frontend/screens/match_setup_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
+#include "frontend/screens/settings_screen.h"
 #include "menulib/logo_screen.h"
 
 // Screens are listed here as they are built; a row without a maker has no
@@ -20,15 +22,15 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"GameTypeScreen", MakeScreen<GameTypeScreen>, DirectScreenOps<GameTypeScreen>()},
     {"MatchSetupScreen", MakeScreen<MatchSetupScreen>, DirectScreenOps<MatchSetupScreen>()},
     {"PlayerCreationScreen", nullptr, {}},
-    {"StatsMenuScreen", nullptr, {}},
+    {"StatsMenuScreen", MakeScreen<StatsMenuScreen>, DirectScreenOps<StatsMenuScreen>()},
     {"PlayersOverviewScreen", MakeScreen<PlayersOverviewScreen>, DirectScreenOps<PlayersOverviewScreen>()},
     {"BestPlayersScreen", nullptr, {}},
     {"BestRiflesScreen", nullptr, {}},
-    {"InfoMenuScreen", nullptr, {}},
+    {"InfoMenuScreen", MakeScreen<InfoMenuScreen>, DirectScreenOps<InfoMenuScreen, StatsMenuScreen>()},
     {"PlayerInfoScreen", nullptr, {}},
     {"WeaponInfoScreen", nullptr, {}},
     {"ArenaInfoScreen", nullptr, {}},
-    {"SettingsScreen", nullptr, {}},
+    {"SettingsScreen", MakeScreen<SettingsScreen>, DirectScreenOps<SettingsScreen>()},
     {"ControlsScreen", nullptr, {}},
 };
 

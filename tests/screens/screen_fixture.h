@@ -15,6 +15,7 @@
 #include "menulib/menu_screen.h"
 #include "menulib/menu_sounds.h"
 #include "menulib/mouse_pointer.h"
+#include "menulib/screen_cycle.h"
 #include "menulib/text_line_pool.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -80,6 +81,19 @@ class ScreenTest : public ::testing::Test {
   std::function<void(std::uint32_t elapsed)> script;
   std::function<std::uint64_t(std::uint32_t elapsed)> step;
   std::uint32_t runStart = 0, took = 0;
+};
+
+// A screen whose run a test can look at after each frame's lines.
+template <class S>
+class Watched : public S {
+ public:
+  std::function<void(ScreenRun& run)> afterLines;
+
+ protected:
+  void AfterLines(ScreenRun& run) override {
+    S::AfterLines(run);
+    if (afterLines) afterLines(run);
+  }
 };
 
 // Long untouched stretches go by in big steps.
