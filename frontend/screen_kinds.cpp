@@ -1,6 +1,7 @@
 #include "frontend/screen_kinds.h"
 
 #include "frontend/screens/choice_menu_screens.h"
+#include "frontend/screens/controls_screen.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
 #include "frontend/screens/match_setup_screen.h"
@@ -31,7 +32,7 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"WeaponInfoScreen", nullptr, {}},
     {"ArenaInfoScreen", nullptr, {}},
     {"SettingsScreen", MakeScreen<SettingsScreen>, DirectScreenOps<SettingsScreen>()},
-    {"ControlsScreen", nullptr, {}},
+    {"ControlsScreen", MakeScreen<ControlsScreen>, DirectScreenOps<ControlsScreen, CycleScreen>()},
 };
 
 void BuildScreens(ScreenSet& set, const ScreenKind* kinds) {
