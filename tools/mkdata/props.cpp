@@ -177,19 +177,21 @@ std::vector<NamedFile> MakeMenuIcons() {
 
 std::vector<NamedFile> MakeLogoModels() {
   // Block letters on a 5 x 7 grid, one box a lit cell.
-  auto letters = [](MeshBuilder& mb, const std::vector<const char*>& rows, float cell, float depth) {
+  auto letters = [](MeshBuilder& mb, const std::vector<const char*>& rows, float cell, float depth, float lift) {
     const int h = int(rows.size());
     const int w = int(std::string(rows[0]).size());
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c)
         if (rows[std::size_t(r)][c] == '#') {
-          float x = (float(c) - float(w) / 2) * cell, z = (float(h) / 2 - float(r) - 1) * cell;
+          float x = (float(c) - float(w) / 2) * cell, z = (float(h) / 2 - float(r) - 1) * cell + lift;
           mb.Box({x + 0.02f * cell, -depth / 2, z + 0.02f * cell}, {x + cell * 0.98f, depth / 2, z + cell * 0.98f}, "logo", cell * 4);
         }
   };
   std::vector<NamedFile> out;
-  MeshBuilder dev;  // "3D", facing -y, about 180 across
-  letters(dev, {"####.####.", "...#.#...#", "...#.#...#", ".###.#...#", "...#.#...#", "...#.#...#", "####.####."}, 18, 24);
+  // "3D", facing -y, about 60 across and lifted to where the drifting camera
+  // (55 to 130 away) aims, in front of the backdrop.
+  MeshBuilder dev;
+  letters(dev, {"####.####.", "...#.#...#", "...#.#...#", ".###.#...#", "...#.#...#", "...#.#...#", "####.####."}, 6, 8, 30);
   out.push_back({"ks3dlogo/3dlogo.3ds", OneObject(dev, "logo", {Material("logo", 0xD0D0E0, "chrome.jpg")})});
   MeshBuilder pub;  // a stepped emblem with a ball on top, standing on z = -1
   pub.Box({-60, -60, -1}, {60, 60, 14}, "logo", 60);
