@@ -75,9 +75,14 @@ TEST_F(Menus, WithoutInputTheLogosFollowTheProductBoxAndEveryScreenIsDrawn) {
     const double box = (trace[1].ms - trace[0].ms) / 1000.0;
     const double publisher = (trace[2].ms - trace[1].ms) / 1000.0;
     const double developer = (trace[3].ms - trace[2].ms) / 1000.0;
-    EXPECT_NEAR(box, 9.0, 1.0);
-    EXPECT_NEAR(publisher, 7.0, 1.0);
-    EXPECT_NEAR(developer, 7.5, 1.0);
+    // Each span also holds its screen's set-up, which loads its models:
+    // a busy machine makes it longer, never shorter.
+    EXPECT_GE(box, 8.5);
+    EXPECT_LE(box, 11.0);
+    EXPECT_GE(publisher, 6.5);
+    EXPECT_LE(publisher, 9.0);
+    EXPECT_GE(developer, 7.0);
+    EXPECT_LE(developer, 9.5);
   }
   for (const char* frame : {"box.ppm", "menu.ppm"})
     EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
