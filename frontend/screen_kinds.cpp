@@ -1,13 +1,16 @@
 #include "frontend/screen_kinds.h"
 
+#include "frontend/screens/arena_info_screen.h"
 #include "frontend/screens/choice_menu_screens.h"
 #include "frontend/screens/controls_screen.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
 #include "frontend/screens/match_setup_screen.h"
+#include "frontend/screens/player_info_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
 #include "frontend/screens/settings_screen.h"
+#include "frontend/screens/weapon_info_screen.h"
 #include "menulib/logo_screen.h"
 
 // Screens are listed here as they are built; a row without a maker has no
@@ -28,9 +31,9 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"BestPlayersScreen", nullptr, {}},
     {"BestRiflesScreen", nullptr, {}},
     {"InfoMenuScreen", MakeScreen<InfoMenuScreen>, DirectScreenOps<InfoMenuScreen, StatsMenuScreen>()},
-    {"PlayerInfoScreen", nullptr, {}},
-    {"WeaponInfoScreen", nullptr, {}},
-    {"ArenaInfoScreen", nullptr, {}},
+    {"PlayerInfoScreen", MakeScreen<PlayerInfoScreen>, DirectScreenOps<PlayerInfoScreen, CycleScreen>()},
+    {"WeaponInfoScreen", MakeScreen<WeaponInfoScreen>, DirectScreenOps<WeaponInfoScreen>()},
+    {"ArenaInfoScreen", MakeScreen<ArenaInfoScreen>, DirectScreenOps<ArenaInfoScreen>()},
     {"SettingsScreen", MakeScreen<SettingsScreen>, DirectScreenOps<SettingsScreen>()},
     {"ControlsScreen", MakeScreen<ControlsScreen>, DirectScreenOps<ControlsScreen, CycleScreen>()},
 };

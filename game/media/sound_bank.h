@@ -111,5 +111,8 @@ ArenaVoiceBank* GetArenaVoices();
 void FreeArenaVoices();
 WeaponVoiceBank* GetWeaponVoices();
 void FreeWeaponVoices();
+// Whether the voice banks exist now (makes nothing).
+bool ArenaVoicesMade();
+bool WeaponVoicesMade();
 MatchSoundBank* GetMatchSounds();
 void FreeMatchSounds();

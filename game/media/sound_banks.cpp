@@ -78,6 +78,7 @@ struct Singleton {
     if (!bank) bank = new (std::nothrow) Bank;
     return bank;
   }
+  static bool Made() { return Pointer() != nullptr; }
   static void Free() {
     Bank*& bank = Pointer();
     delete bank;
@@ -108,5 +109,7 @@ ArenaVoiceBank* GetArenaVoices() { return Singleton<ArenaVoiceBank>::Get(); }
 void FreeArenaVoices() { Singleton<ArenaVoiceBank>::Free(); }
 WeaponVoiceBank* GetWeaponVoices() { return Singleton<WeaponVoiceBank>::Get(); }
 void FreeWeaponVoices() { Singleton<WeaponVoiceBank>::Free(); }
+bool ArenaVoicesMade() { return Singleton<ArenaVoiceBank>::Made(); }
+bool WeaponVoicesMade() { return Singleton<WeaponVoiceBank>::Made(); }
 MatchSoundBank* GetMatchSounds() { return Singleton<MatchSoundBank>::Get(); }
 void FreeMatchSounds() { Singleton<MatchSoundBank>::Free(); }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render_driver.h"
+#include "frontend/screens/arena_info_screen.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/match_setup_screen.h"
+#include "frontend/screens/player_info_screen.h"
 #include "frontend/screens/players_overview_screen.h"
+#include "frontend/screens/weapon_info_screen.h"
+#include "game/media/sound_bank.h"
 #include "host/module.h"
 #include "tests/menulib/frames.h"
 #include "tests/screens/record_fixture.h"
@@ -89,4 +93,26 @@ TEST_F(ScreenFrames, MatchSetupWithoutPlayers) {
   SetPlayers({Profile("builtin", false)});
   MatchSetupScreen screen;
   EXPECT_GT(Grab(screen, "match-setup-empty", 3000), 256);
+}
+
+TEST_F(ScreenFrames, RecordInformation) {
+  SetPlayers({DefaultPlayerRecord(0, 10, 2, 30)});
+  SetCatalogues();
+  script = [](std::uint32_t elapsed) {
+    if (elapsed == 2500) Post(host::kMsgMouseMove, 540, 280);
+  };
+  {
+    PlayerInfoScreen screen;
+    EXPECT_GT(Grab(screen, "player-info"), 256);
+  }
+  {
+    WeaponInfoScreen screen;
+    EXPECT_GT(Grab(screen, "weapon-info"), 256);
+  }
+  {
+    ArenaInfoScreen screen;
+    EXPECT_GT(Grab(screen, "arena-info"), 256);
+  }
+  EXPECT_FALSE(WeaponVoicesMade());
+  EXPECT_FALSE(ArenaVoicesMade());
 }
