@@ -1,6 +1,12 @@
-// Keeps a copy of the last presented frame on the GPU so that a grab made
-// between frames (the screenshot key is read before the next frame begins)
-// returns exactly what the player saw.
+// Gives GrabFrame(3) exactly the last presented frame without reading the
+// picture back on every frame. Which way depends on the surface:
+// - single-buffered (headless EGL pbuffer): frames are drawn into two
+//   framebuffer objects in turn, like a flipping double buffer; the one
+//   presented last stays untouched until the next present and is read when
+//   a grab asks for it;
+// - double-buffered with a readable front buffer: the front buffer is read;
+// - otherwise (the front buffer reads back empty): the back buffer is copied
+//   into a texture just before each present.
 #pragma once
 
 #include <GL/gl.h>
@@ -12,20 +18,37 @@ namespace glr {
 
 class FrameKeeper {
  public:
-  // Copies the back buffer (width x height) just before it is presented.
-  void Keep(int width, int height);
-  // The kept frame as BGR bytes, top row first; false when no frame was kept.
-  bool Read(std::vector<std::uint8_t>& bgr, int& width, int& height) const;
-  // Deletes the copy (needs the context current).
-  void Release();
-  void Abandon() {
-    texture_ = 0;
-    width_ = height_ = 0;
+  enum class Way { kNone, kFramePair, kFront, kCopy };
+
+  // Picks the way for the current context's surface and prepares it; may
+  // present one nearly black frame (present) to probe the front buffer.
+  // Leaves the framebuffer to draw into bound.
+  template <typename PresentFn>
+  void Start(int width, int height, PresentFn present) {
+    StartWith(width, height, [](void* p) { (*static_cast<PresentFn*>(p))(); }, &present);
   }
+  // Call just before and just after presenting a frame.
+  void BeforePresent();
+  void AfterPresent();
+  // The last presented frame as BGR bytes, top row first; false when none.
+  bool Read(std::vector<std::uint8_t>& bgr, int& width, int& height) const;
+  // Deletes the GL objects (needs the context current).
+  void Release();
+  // Forgets the GL objects of a context that is gone.
+  void Abandon();
+  Way Current() const { return way_; }
 
  private:
-  GLuint texture_ = 0;
+  void StartWith(int width, int height, void (*present)(void*), void* arg);
+  bool MakePair();
+  bool FrontReadable(void (*present)(void*), void* arg);
+
+  Way way_ = Way::kNone;
   int width_ = 0, height_ = 0;
+  GLuint texture_ = 0;  // kCopy
+  GLuint fbo_[2] = {0, 0}, colour_[2] = {0, 0}, depth_ = 0;  // kFramePair
+  int drawing_ = 0;  // kFramePair: the framebuffer being drawn into
+  bool kept_ = false;
 };
 
 }  // namespace glr

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <type_traits>
+
 namespace glr {
 
 bool GlApi::Load() {
@@ -9,7 +11,25 @@ bool GlApi::Load() {
   ClientActiveTexture =
       reinterpret_cast<TextureUnitFn>(SDL_GL_GetProcAddress("glClientActiveTexture"));
   FogCoordPointer = reinterpret_cast<FogCoordPointerFn>(SDL_GL_GetProcAddress("glFogCoordPointer"));
+  const auto fetch = [](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_GL_GetProcAddress(name));
+  };
+  fetch(GenFramebuffers, "glGenFramebuffers");
+  fetch(DeleteFramebuffers, "glDeleteFramebuffers");
+  fetch(GenRenderbuffers, "glGenRenderbuffers");
+  fetch(DeleteRenderbuffers, "glDeleteRenderbuffers");
+  fetch(BindFramebuffer, "glBindFramebuffer");
+  fetch(BindRenderbuffer, "glBindRenderbuffer");
+  fetch(RenderbufferStorage, "glRenderbufferStorage");
+  fetch(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+  fetch(CheckFramebufferStatus, "glCheckFramebufferStatus");
   return ActiveTexture && ClientActiveTexture && FogCoordPointer;
+}
+
+bool GlApi::HasFramebuffers() const {
+  return GenFramebuffers && DeleteFramebuffers && GenRenderbuffers && DeleteRenderbuffers &&
+         BindFramebuffer && BindRenderbuffer && RenderbufferStorage && FramebufferRenderbuffer &&
+         CheckFramebufferStatus;
 }
 
 GlApi& Gl() {

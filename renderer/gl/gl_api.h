@@ -15,6 +15,20 @@ struct GlApi {
   TextureUnitFn ClientActiveTexture = nullptr;
   FogCoordPointerFn FogCoordPointer = nullptr;
 
+  // Framebuffer objects (optional: null when the context has none).
+  using GenDeleteFn = void(APIENTRY*)(GLsizei n, GLuint* names);
+  using BindFn = void(APIENTRY*)(GLenum target, GLuint name);
+  using StorageFn = void(APIENTRY*)(GLenum target, GLenum format, GLsizei w, GLsizei h);
+  using AttachFn = void(APIENTRY*)(GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb);
+  using StatusFn = GLenum(APIENTRY*)(GLenum target);
+  GenDeleteFn GenFramebuffers = nullptr, DeleteFramebuffers = nullptr;
+  GenDeleteFn GenRenderbuffers = nullptr, DeleteRenderbuffers = nullptr;
+  BindFn BindFramebuffer = nullptr, BindRenderbuffer = nullptr;
+  StorageFn RenderbufferStorage = nullptr;
+  AttachFn FramebufferRenderbuffer = nullptr;
+  StatusFn CheckFramebufferStatus = nullptr;
+  bool HasFramebuffers() const;
+
   // Looks the entry points up in the current context; false if one is missing.
   bool Load();
 };

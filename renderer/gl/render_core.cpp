@@ -30,6 +30,7 @@ bool RenderCore::Open(int width, int height, const char* title) {
   batch_.Reset(height);
   view_.SetViewport({0, 0, width, height});
   framePresented_ = false;
+  frame_.Start(width, height, [this] { window_.Present(); });
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   return true;
@@ -82,8 +83,9 @@ void RenderCore::FramePhase(int phase) {
   }
   FlushAll();
   if (phase == kFrameEnd && window_.IsOpen()) {
-    frame_.Keep(window_.Width(), window_.Height());
+    frame_.BeforePresent();
     window_.Present();
+    frame_.AfterPresent();
     framePresented_ = true;
     AfterForeignGl();
   }

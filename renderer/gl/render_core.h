@@ -105,6 +105,8 @@ class RenderCore {
 
   // The last presented frame, BGR top row first.
   bool GrabFrame(std::vector<std::uint8_t>& bgr, int& width, int& height);
+  // How this surface keeps the presented frame for a grab.
+  FrameKeeper::Way GrabWay() const { return frame_.Current(); }
 
   int polygonsIn = 0, polygonsOut = 0;
 
