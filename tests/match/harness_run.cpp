@@ -1,5 +1,6 @@
 #include "tests/match/harness_run.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -62,6 +63,38 @@ std::vector<PlayerProfile> ProfileRows(const std::string& file) {
   std::vector<PlayerProfile> rows(n > 0 ? std::size_t(n) : 0);
   for (std::size_t i = 0; i < rows.size(); ++i) std::memcpy(&rows[i], bytes.data() + i * sizeof(PlayerProfile), sizeof(PlayerProfile));
   return rows;
+}
+
+std::string RecordMismatches(const std::vector<PlayerProfile>& before,
+                             const std::vector<PlayerProfile>& after,
+                             const std::vector<HarnessSlot>& slots) {
+  auto key = [](const PlayerProfile& p) {
+    return std::string(reinterpret_cast<const char*>(&p), offsetof(PlayerProfile, games));
+  };
+  std::ostringstream problems;
+  if (before.size() != after.size()) problems << "rows " << before.size() << " -> " << after.size() << "\n";
+  for (std::size_t row = 0; row < after.size(); ++row) {
+    const PlayerProfile& a = after[row];
+    const PlayerProfile* b = nullptr;
+    for (const PlayerProfile& p : before)
+      if (key(p) == key(a)) b = &p;
+    if (b == nullptr) {
+      problems << "row " << row << " (" << a.nickname << ") was not there before\n";
+      continue;
+    }
+    int games = 0, losses = 0, wins = 0;
+    for (const HarnessSlot& s : slots) {
+      if (s.profile != int(row)) continue;
+      ++games;
+      losses += s.taken;
+      wins += s.hits;
+    }
+    if (a.games - b->games != games || a.losses - b->losses != losses || a.wins - b->wins != wins)
+      problems << "row " << row << ": games +" << a.games - b->games << " losses +" << a.losses - b->losses
+               << " wins +" << a.wins - b->wins << ", slots give +" << games << " +" << losses << " +" << wins
+               << "\n";
+  }
+  return problems.str();
 }
 
 PlayerProfile ProfileRow(const std::string& file, int row) {

@@ -36,4 +36,12 @@ PlayerProfile ProfileRow(const std::string& file, int row);
 // Every row of a player.rec file.
 std::vector<PlayerProfile> ProfileRows(const std::string& file);
 
+// What differs between the player records before and after a harness match
+// and what its slots printed: every profile (found by its texts, as the
+// start-up sorts the table) gains one game per slot it held, the slots' hits
+// taken as losses and their hits as wins; empty when all agree.
+std::string RecordMismatches(const std::vector<PlayerProfile>& before,
+                             const std::vector<PlayerProfile>& after,
+                             const std::vector<HarnessSlot>& slots);
+
 }  // namespace matchtest

@@ -45,29 +45,18 @@ TEST(MatchHarness, RespawnKeyPressesAreHitsTakenInTheRosterAndThePlayerRecord) {
   ASSERT_TRUE(dir.ok());
   // A first short match makes the records; the second is measured against it.
   ASSERT_EQ(Harness("--type 4 --max-ms 100").status, 0);
-  const PlayerProfile before = ProfileRow(dir.File("player.rec"), 0);
+  const std::vector<PlayerProfile> before = matchtest::ProfileRows(dir.File("player.rec"));
   HarnessRun r = Harness(
       "--type 4 --max-ms 2500 --script '200 key F5 down; 260 key F5 up; 700 key F5 down; "
       "760 key F5 up; 1500 key F5 down; 1560 key F5 up'");
   ASSERT_EQ(r.status, 0) << r.out;
   // The player stays protected throughout, so the bots never hit him: his
-  // three hits taken are the key's. A bot may wear the same profile, so the
-  // record gains what every slot holding it printed.
+  // three hits taken are the key's.
   const std::vector<matchtest::HarnessSlot> slots = r.Slots();
   ASSERT_FALSE(slots.empty()) << r.out;
   EXPECT_EQ(slots[0].taken, 3) << r.out;
   EXPECT_EQ(slots[0].hits, 0) << r.out;
-  int games = 0, losses = 0, wins = 0;
-  for (const matchtest::HarnessSlot& s : slots) {
-    if (s.profile != 0) continue;
-    ++games;
-    losses += s.taken;
-    wins += s.hits;
-  }
-  const PlayerProfile after = ProfileRow(dir.File("player.rec"), 0);
-  EXPECT_EQ(after.games, before.games + games);
-  EXPECT_EQ(after.losses, before.losses + losses);
-  EXPECT_EQ(after.wins, before.wins + wins);
+  EXPECT_EQ(matchtest::RecordMismatches(before, matchtest::ProfileRows(dir.File("player.rec")), slots), "");
 }
 
 TEST(MatchHarness, F12LeavesOneScreenshotOfTheFrame) {

@@ -314,6 +314,7 @@ int main(int argc, char** argv) {
 
   std::printf("level %d body %d rifle %d ammo %d mode %d\n", p.level, p.bodyModel, p.rifleModel,
               p.ammunition, p.mode);
+  std::printf("limits time %d score %d\n", game->timeLimit, game->scoreLimit);
   std::printf("loaded %d\n", game->loaded);
   std::printf("clock_start_ms %lld\n", (long long)game->clockStart - (long long)clockBase);
   std::printf("game_over_ms %lld\n", overAt != 0 ? (long long)overAt - (long long)clockBase : -1LL);
