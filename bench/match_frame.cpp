@@ -1,8 +1,10 @@
 // One frame of an eight-player match on a data-kit arena, drawn on a device
 // that draws nothing: the pellets, the players' updates, the level, sky, gun,
 // HUD and texts of GameFrame. The match is set up once, as the launch sets it
-// up; slots the bots do not fill are taken by network players standing on
-// their spawn points, so the scene holds eight bodies.
+// up: a free-for-all, so the first frame adds seven bots, who walk, look and
+// shoot in every frame measured; slots the bots do not fill (none, unless a
+// body fails to load) are taken by network players standing on their spawn
+// points, so the scene holds eight bodies.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -287,15 +287,18 @@ void Player::UpdateBot(float) {
   const int count = game->numPlayers < kMaxPlayers ? game->numPlayers : kMaxPlayers;
   for (int i = 0; i < count; ++i) SetCollisionExtra(i, game->players[i] != nullptr ? game->players[i]->mesh : nullptr);
   const Vec3 own = body->position;
+  // The quick look: near enemies in sight, once per fire interval (the
+  // interval is looked at first: it spares the sight lines in between).
   for (int i = 0; i < count; ++i) {
     const Player* other = game->players[i];
     if (!BotMayTarget(game, this, other)) continue;
     if (Length(other->BodyPosition() - own) >= kBotQuickLookRange) continue;
-    if (BotSeesEnemy(own, other->BodyPosition()) && now - lastShot >= std::uint32_t(fireInterval)) {
+    if (now - lastShot >= std::uint32_t(fireInterval) && BotSeesEnemy(own, other->BodyPosition())) {
       ShootAt(this, other);
       lastShot = now;
     }
   }
+  // The sweep: every enemy in sight at any distance, every 2 to 4 seconds.
   if (now - lookTime > std::uint32_t(host::Rand15() % 3 + 2) * 1000u) {
     for (int i = 0; i < count; ++i) {
       const Player* other = game->players[i];
