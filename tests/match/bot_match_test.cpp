@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -34,8 +35,8 @@
 
 namespace {
 
-constexpr int kProfiles = 60;
-constexpr int kUserCreatedFrom = 45;  // rows 45 to 59 are the user's own
+constexpr int kProfiles = 50;  // as many as the built-in players: the table written at exit keeps its size
+constexpr int kUserCreatedFrom = 38;  // rows 38 to 49 are the user's own
 
 // Row i: nickname "Pi", body model i % 4, except every fifth row's byte lies
 // outside the bodies; rows from kUserCreatedFrom on are user-created.
@@ -57,11 +58,14 @@ std::string BodyDirectory(int profile) {
   return std::string("graphics.dat/models/") + dirs[model] + "/";
 }
 
-// A launched match on the recording device; Frame runs one game frame.
+// A launched match on the recording device; Frame runs one game frame. The
+// player table gets the rows above and its own rows back at the end (the
+// process writes it at exit).
 struct BotsInMatch {
   BotsInMatch(int mode, std::uint32_t seed) {
     host::InstallManualClock(70000);
     host::SeedRand15(seed);
+    for (int i = 0; i < GetPlayerProfiles().Count(); ++i) saved.push_back(*GetPlayerProfiles().Get(i));
     FillProfiles();
     SetSelectedPlayer(0);
     SetSelectedArena(0);
@@ -78,6 +82,7 @@ struct BotsInMatch {
   }
   ~BotsInMatch() {
     game.reset();
+    for (std::size_t i = 0; i < saved.size(); ++i) GetPlayerProfiles().Set(int(i), saved[i]);
     host::RemoveManualClock();
   }
   void Frame() {
@@ -90,6 +95,7 @@ struct BotsInMatch {
   Keyboard keyboard;
   PvfDatabase pvf;
   std::unique_ptr<Game> game;
+  std::vector<PlayerProfile> saved;
 };
 
 struct ModeCase {

@@ -38,6 +38,7 @@ struct ModeMatch : ::testing::Test {
   ModeMatch() {
     host::InstallManualClock(200000);
     for (int i = 0; i < 8; ++i) {
+      if (const PlayerProfile* p = GetPlayerProfiles().Get(kFirstProfile + i)) saved[i] = *p;
       PlayerProfile p{};
       std::snprintf(p.nickname, sizeof p.nickname, "N%d", i);
       GetPlayerProfiles().Set(kFirstProfile + i, p);
@@ -56,6 +57,7 @@ struct ModeMatch : ::testing::Test {
     delete m.game.blueFlag;
     m.game.redFlag = m.game.blueFlag = nullptr;
     for (int i = 0; i < kRosterSlots; ++i) RosterClearSlot(i);
+    for (int i = 0; i < 8; ++i) GetPlayerProfiles().Set(kFirstProfile + i, saved[i]);
     host::RemoveManualClock();
   }
   Player* Add(int team, Vec3 at, int kind = PlayerBot) {
@@ -77,6 +79,7 @@ struct ModeMatch : ::testing::Test {
     return true;
   }
   BareMatch m;
+  PlayerProfile saved[8] = {};  // the table's own rows, put back at the end
 };
 
 TEST_F(ModeMatch, CaptureTheFlagOwnFlagAtHomeIsLeftAloneTheEnemyTakesIt) {
