@@ -233,3 +233,36 @@ TEST_F(Menus, SigintAndSigtermQuitAsTheWindowsCloseDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ClickLine(int at, int x, int y) {
+  return std::to_string(at) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(at + 100) + " button left down\n" + std::to_string(at + 200) + " button left up\n";
+}
+
+TEST_F(Menus, TheInformationScreensShowTheirRecordsAndReturnToTheInformationMenu) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotInfoMenu, SlotPlayerInfo, SlotWeaponInfo, SlotArenaInfo}))
+    GTEST_SKIP() << "the information screens are not all built yet";
+  // Each information screen: a page forward and back, a grab, the back arrow.
+  std::string script = "after 1000\n" + ClickLine(1500, 320, 240) + "after 2000\n" + ClickLine(4000, 300, 235);
+  const struct {
+    int state, x, y;
+    const char* frame;
+  } screens[] = {{2300, 240, 180, "player-info.ppm"}, {2301, 200, 250, "weapon-info.ppm"},
+                 {2302, 160, 320, "arena-info.ppm"}};
+  for (const auto& s : screens) {
+    script += "after 2002\n" + ClickLine(4000, s.x, s.y);
+    script += "after " + std::to_string(s.state) + "\n" + ClickLine(2500, 540, 280) + ClickLine(3000, 540, 180) +
+              "5000 grab " + s.frame + "\n" + ClickLine(5500, 585, 40);
+  }
+  script += "after 2002\n" + ClickLine(4000, 585, 40) + "after 2000\n3000 quit\n";
+  const e2e::Outcome run = Run(script, 180s);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(e2e::TraceStates(Trace()), (std::vector<int>{1000, 2000, 2002, 2300, 2002, 2301, 2002, 2302, 2002, 2000,
+                                                          e2e::kTraceShutdown}));
+  for (const auto& s : screens) EXPECT_EQ(e2e::CheckFrame(game_ / s.frame), "") << s.frame;
+}
+
+}  // namespace
