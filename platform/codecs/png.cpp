@@ -254,11 +254,30 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
 
 }  // namespace
 
+namespace {
+
+// Every chunk before IEND must fit in what follows it: a length beyond the
+// file's end is corrupt, and libpng would allocate that length whole (a
+// text chunk claiming hundreds of megabytes in a file of a few bytes)
+// before finding out.
+bool ChunksFit(const uint8_t* data, size_t size) {
+  for (size_t at = 8; at + 8 <= size;) {
+    const uint32_t length = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
+                            uint32_t{data[at + 2]} << 8 | uint32_t{data[at + 3]};
+    if (size - at < 12 || length > size - at - 12) return false;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+    at += 12 + size_t{length};
+  }
+  return true;
+}
+
+}  // namespace
+
 int PngDecodeMemory(const PngOptions* options, const uint8_t* buffer, size_t size) {
   PngResult& result = Result();
   result = PngResult();
   if (!options || options->size != 24 || !buffer || size == 0) return 0;
-  if (size < 8 || png_sig_cmp(buffer, 0, 8) != 0) return 0;
+  if (size < 8 || png_sig_cmp(buffer, 0, 8) != 0 || !ChunksFit(buffer, size)) return 0;
   Cursor() = PngCursor{buffer, size, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilentError, PngCountWarning);
   if (!png) return 0;

@@ -175,6 +175,25 @@ TEST(Png, OptionsAndBrokenFiles) {
   EXPECT_EQ(truncated->error, IMAGE_LOAD_FAILED);
 }
 
+TEST(Png, AChunkClaimingHundredsOfMegabytesIsRefusedUnread) {
+  // A valid header, then a text chunk whose length says 436 MB in a file of
+  // a few bytes: libpng would allocate the whole length before reading it.
+  PngLayout s;
+  s.colourType = PNG_COLOR_TYPE_RGB;
+  s.w = s.h = 1;
+  s.rows = {0, 0, 0};
+  std::vector<uint8_t> file = MakePng(s);
+  file.resize(33);  // signature and IHDR
+  const uint8_t chunk[] = {0x1A, 0x09, 0x00, 0xE8, 't', 'E', 'X', 't', 'k', 'e', 'y', 0, 'v'};
+  file.insert(file.end(), std::begin(chunk), std::end(chunk));
+  const PngOptions options;
+  EXPECT_EQ(PngDecodeMemory(&options, file.data(), file.size()), 0);
+  // A chunk that fits decodes as before, whatever follows IEND.
+  std::vector<uint8_t> good = MakePng(s);
+  good.insert(good.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'j', 'u', 'n', 'k'});
+  EXPECT_EQ(PngDecodeMemory(&options, good.data(), good.size()), 1);
+}
+
 // B, G, R pixels of a smooth w x h picture.
 std::vector<uint8_t> Smooth(int w, int h) {
   std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
