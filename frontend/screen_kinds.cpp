@@ -6,6 +6,7 @@
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/main_menu_screen.h"
 #include "frontend/screens/match_setup_screen.h"
+#include "frontend/screens/player_creation_screen.h"
 #include "frontend/screens/player_info_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/publish_screen.h"
@@ -25,7 +26,7 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"MainMenuScreen", MakeScreen<MainMenuScreen>, DirectScreenOps<MainMenuScreen>()},
     {"GameTypeScreen", MakeScreen<GameTypeScreen>, DirectScreenOps<GameTypeScreen>()},
     {"MatchSetupScreen", MakeScreen<MatchSetupScreen>, DirectScreenOps<MatchSetupScreen>()},
-    {"PlayerCreationScreen", nullptr, {}},
+    {"PlayerCreationScreen", MakeScreen<PlayerCreationScreen>, DirectScreenOps<PlayerCreationScreen>()},
     {"StatsMenuScreen", MakeScreen<StatsMenuScreen>, DirectScreenOps<StatsMenuScreen>()},
     {"PlayersOverviewScreen", MakeScreen<PlayersOverviewScreen>, DirectScreenOps<PlayersOverviewScreen>()},
     {"BestPlayersScreen", nullptr, {}},

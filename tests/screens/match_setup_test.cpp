@@ -74,8 +74,10 @@ TEST_F(MatchSetupTest, WithoutCreatedPlayersOnlyTheCreationArrowLeadsOn) {
     };
     EXPECT_EQ(Show(screen), create ? StatePlayerCreation : StateIdleEnd);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, std::string(W1251F("Нет игроков")) +
-                                W1251F("Нажмите для создания вашего первого игрока!") + "|||");
+    // Three lines in use (in pool order); only the player's says anything.
+    std::string text = seen[0].text;
+    EXPECT_EQ(std::erase(text, '|'), 3u);
+    EXPECT_EQ(text, std::string(W1251F("Нет игроков")) + W1251F("Нажмите для создания вашего первого игрока!"));
     EXPECT_EQ(seen[0].icons, "000000000000");
     // Nothing is stored.
     EXPECT_EQ(GetSelectedPlayer(), 7);

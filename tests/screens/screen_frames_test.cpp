@@ -7,11 +7,14 @@
 #include "frontend/screens/arena_info_screen.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/match_setup_screen.h"
+#include "frontend/screens/player_creation_screen.h"
 #include "frontend/screens/player_info_screen.h"
 #include "frontend/screens/players_overview_screen.h"
 #include "frontend/screens/weapon_info_screen.h"
 #include "game/media/sound_bank.h"
 #include "host/module.h"
+#include "host/text1251.h"
+#include "platform/keyboard.h"
 #include "tests/menulib/frames.h"
 #include "tests/screens/record_fixture.h"
 #include "tests/screens/screen_fixture.h"
@@ -115,4 +118,31 @@ TEST_F(ScreenFrames, RecordInformation) {
   }
   EXPECT_FALSE(WeaponVoicesMade());
   EXPECT_FALSE(ArenaVoicesMade());
+}
+
+TEST_F(ScreenFrames, PlayerCreation) {
+  // Name and nickname typed, the motto under way.
+  script = [](std::uint32_t elapsed) {
+    KeyCharCallback type = Keyboard::CharCallback();
+    if (type == nullptr) return;
+    auto typeText = [type](const std::string& text) {
+      for (unsigned char c : text) type(0x1E, c);
+    };
+    if (elapsed == 500) typeText(W1251("Кузя"));
+    if (elapsed == 600) type(0x1C, 13);
+    if (elapsed == 700) typeText(W1251("Кот"));
+    if (elapsed == 800) type(0x1C, 13);
+    if (elapsed == 900) typeText(W1251("Вперед!"));
+  };
+  PlayerCreationScreen screen;
+  EXPECT_GT(Grab(screen, "player-creation", 3000), 256);
+}
+
+TEST_F(ScreenFrames, PlayerCreationLooks) {
+  script = [](std::uint32_t elapsed) {
+    KeyCharCallback type = Keyboard::CharCallback();
+    if (type != nullptr && elapsed >= 500 && elapsed <= 540) type(0x1C, 13);
+  };
+  PlayerCreationScreen screen;
+  EXPECT_GT(Grab(screen, "player-creation-looks", 3500), 256);
 }
