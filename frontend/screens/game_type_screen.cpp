@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/screen_states.h"
+#include "frontend/screens/screen_parts.h"
 #include "game/records/settings.h"
 #include "host/text1251.h"
 #include "menulib/icon_draw_styles.h"
@@ -36,10 +37,8 @@ const auto kIcons = [] {
     icons[std::size_t(i)] = {.model = "menu.dat/3dicons/a-right.3ds", .chrome = i != 0, .delayMs = 500 + 500 * i,
                              .endSize = 1.1f, .x = 240 - 20 * i, .y = 115 + 50 * i,
                              .draw = DrawRockingIconMirrored, .followLine = Choice};
-  icons[Back] = {.model = "menu.dat/3dicons/a-left.3ds", .x = 585, .y = 40, .draw = DrawRockingIcon,
-                 .followLine = Choice};
-  icons[Decoration] = {.model = "menu.dat/3dicons/start.3ds", .keepIfNotReady = true, .endSize = 2.0f, .x = 80,
-                       .y = 80, .draw = DrawTumblingIcon, .speed = 0.003f, .followLine = Choice};
+  icons[Back] = BackArrowIcon(Choice);
+  icons[Decoration] = EmblemIcon("menu.dat/3dicons/start.3ds", Choice);
   return icons;
 }();
 
@@ -54,8 +53,7 @@ const auto kTexts = [] {
   std::array<TextSpec, 3 + 2 * kTypes> texts{};
   texts[0] = {.line = Heading, .text = W1251F("Игра"), .x = 16, .y = 12};
   texts[1] = {.line = Heading, .text = W1251F("Выбор типа игры"), .x = 16, .y = 42, .scale = 0.4f};
-  texts[2] = {.line = BackLine, .text = W1251F("Назад"), .delayMs = 1000, .x = 585, .y = 55, .scale = 0.5f,
-              .placement = TextPlacement::Centred};
+  texts[2] = BackLabel(BackLine);
   for (int i = 0; i < kTypes; ++i) {
     texts[std::size_t(3 + i)] = {.line = Choice, .text = kTypeTexts[i].title, .delayMs = 500 + 500 * i,
                                  .x = 280 - 20 * i, .y = 100 + 50 * i};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/screen_states.h"
+#include "frontend/screens/screen_parts.h"
 #include "frontend/screens/record_icons.h"
 #include "game/records/settings.h"
 #include "host/text1251.h"
@@ -62,10 +63,8 @@ const auto kIcons = [] {
     icons[std::size_t(MinusIcon(c))] = WithModel(button, "menu.dat/3dicons/minus.3ds");
     icons[std::size_t(MinusIcon(c))].x = minusX[c], icons[std::size_t(MinusIcon(c))].y = y[c];
   }
-  icons[Back] = {.model = "menu.dat/3dicons/a-left.3ds", .x = 585, .y = 40, .draw = DrawRockingIcon,
-                 .followLine = Empty};
-  icons[Decoration] = {.model = "menu.dat/3dicons/start.3ds", .keepIfNotReady = true, .endSize = 2.0f, .x = 80,
-                       .y = 80, .draw = DrawTumblingIcon, .speed = 0.003f, .followLine = Empty};
+  icons[Back] = BackArrowIcon(Empty);
+  icons[Decoration] = EmblemIcon("menu.dat/3dicons/start.3ds", Empty);
   icons[Create] = {.model = "menu.dat/3dicons/a-right.3ds", .flyIn = false, .draw = DrawRockingIcon,
                    .followLine = Empty};
   icons[Start] = {.model = "menu.dat/3dicons/a-right.3ds", .flyIn = false, .draw = DrawRockingIcon,
@@ -83,8 +82,7 @@ const LineSpec kLines[] = {
 const TextSpec kTexts[] = {
     {.line = Heading, .text = W1251F("Игра"), .x = 16, .y = 12},
     {.line = Heading, .text = W1251F("Выбор типа игры"), .x = 16, .y = 42, .scale = 0.4f},
-    {.line = Action, .text = W1251F("Назад"), .delayMs = 1000, .x = 585, .y = 55, .scale = 0.5f,
-     .placement = TextPlacement::Centred},
+    BackLabel(Action),
 };
 
 const auto kSpots = [] {

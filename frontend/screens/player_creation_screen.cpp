@@ -6,6 +6,7 @@
 #include "engine/font.h"
 #include "engine/timer.h"
 #include "frontend/screen_states.h"
+#include "frontend/screens/screen_parts.h"
 #include "frontend/screens/record_icons.h"
 #include "frontend/screens/text_field.h"
 #include "game/records/record_tables.h"
@@ -32,10 +33,8 @@ const auto kIcons = [] {
     icons[std::size_t(i)] = {.model = kBodyModelFiles[i], .textureDir = kRecordIconFolder, .chrome = false,
                              .flyIn = false, .delayMs = 1, .endSize = 0.6f, .x = kModelX[i], .y = kModelY,
                              .draw = DrawSpinningIcon, .followLine = BackLine};
-  icons[Back] = {.model = "menu.dat/3dicons/a-left.3ds", .x = 585, .y = 40, .draw = DrawRockingIcon,
-                 .followLine = Prompt};
-  icons[Decoration] = {.model = "menu.dat/3dicons/start.3ds", .keepIfNotReady = true, .endSize = 2.0f, .x = 80,
-                       .y = 80, .draw = DrawTumblingIcon, .speed = 0.003f, .followLine = Prompt};
+  icons[Back] = BackArrowIcon(Prompt);
+  icons[Decoration] = EmblemIcon("menu.dat/3dicons/start.3ds", Prompt);
   return icons;
 }();
 
@@ -48,8 +47,7 @@ const LineSpec kLines[] = {
 const TextSpec kTexts[] = {
     {.line = Heading, .text = W1251F("Игра"), .x = 16, .y = 12},
     {.line = Heading, .text = W1251F("Выбор типа игры"), .x = 16, .y = 42, .scale = 0.4f},
-    {.line = BackLine, .text = W1251F("Назад"), .delayMs = 1000, .x = 585, .y = 55, .scale = 0.5f,
-     .placement = TextPlacement::Centred},
+    BackLabel(BackLine),
 };
 
 // A press on body model k finishes the profile with it (action k + 1).

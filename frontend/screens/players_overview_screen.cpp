@@ -1,6 +1,7 @@
 #include "frontend/screens/players_overview_screen.h"
 
 #include "frontend/screen_states.h"
+#include "frontend/screens/screen_parts.h"
 #include "frontend/screens/record_icons.h"
 #include "host/text1251.h"
 #include "menulib/icon3d.h"
@@ -23,9 +24,8 @@ const IconSpec kIcons[] = {
     WithModel(kModel, kBodyModelFiles[1]),
     WithModel(kModel, kBodyModelFiles[2]),
     WithModel(kModel, kBodyModelFiles[3]),
-    {.model = "menu.dat/3dicons/a-left.3ds", .x = 585, .y = 40, .draw = DrawRockingIcon, .followLine = Action},
-    {.model = "menu.dat/3dicons/stats.3ds", .keepIfNotReady = true, .endSize = 2.0f, .x = 80, .y = 80,
-     .draw = DrawTumblingIcon, .speed = 0.003f, .followLine = Action},
+    BackArrowIcon(Action),
+    EmblemIcon("menu.dat/3dicons/stats.3ds", Action),
     // Started only when there is a player to page through.
     {.model = "menu.dat/3dicons/plus.3ds", .flyIn = false, .x = 540, .y = 280, .draw = DrawRockingIcon,
      .followLine = Action},
@@ -43,8 +43,7 @@ const TextSpec kTexts[] = {
     {.line = Heading, .text = W1251F("Статистика"), .x = 16, .y = 12},
     {.line = Heading, .text = W1251F("Как хорошо вы играете?"), .x = 16, .y = 42, .scale = 0.4f},
     {.line = Heading, .text = W1251F("Обзор игроков"), .delayMs = 1000, .x = 16, .y = 82, .scale = 0.8f},
-    {.line = Action, .text = W1251F("Назад"), .delayMs = 1000, .x = 585, .y = 55, .scale = 0.5f,
-     .placement = TextPlacement::Centred},
+    BackLabel(Action),
 };
 
 const HotSpotSpec kSpots[] = {

@@ -232,6 +232,123 @@ TEST_F(Menus, SigintAndSigtermQuitAsTheWindowsCloseDoes) {
   }
 }
 
+// Script lines that type UTF-8 text from `at` ms on, one key press a letter
+// with its text input; returns the time after the last letter.
+std::uint32_t TypeText(std::string& script, std::uint32_t at, const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string t = std::to_string(at);
+    script += t + " key A down\n" + t + " text " + text.substr(i, n) + "\n" + std::to_string(at + 20) +
+              " key A up\n";
+    at += 60;
+    i += n;
+  }
+  return at;
+}
+std::string Click(std::uint32_t at, int x, int y) {
+  return std::to_string(at) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(at + 100) + " button left down\n" + std::to_string(at + 200) + " button left up\n";
+}
+std::string Enter(std::uint32_t at) {
+  return std::to_string(at) + " key Return down\n" + std::to_string(at + 50) + " key Return up\n";
+}
+
+std::int32_t StatesField(const fs::path& states, std::size_t offset) {
+  const std::vector<unsigned char> bytes = e2e::ReadBytes(states);
+  if (bytes.size() < offset + 4) return -1;
+  return std::int32_t(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | bytes[offset + 3] << 24);
+}
+constexpr std::size_t kStatesGameType = 16;
+
+bool MatchIn(const std::vector<e2e::TraceEntry>& trace, MatchLine& m) {
+  for (const e2e::TraceEntry& e : trace)
+    if (ParseMatch(e, m)) return true;
+  return false;
+}
+
+TEST_F(Menus, APlayerIsCreatedInTheMatchSetUpAndPlaysWithTheChosenRifleAndArena) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotGameType, SlotMatchSetup, SlotPlayerCreation}))
+    GTEST_SKIP() << "the match set-up screens are not all built yet";
+  // A chosen player 7 is kept while there is no created player to choose.
+  const unsigned char states[32] = {0, 0, 0, 0x3F, 0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x3F,
+                                    0, 0, 0, 0,    7, 0, 0, 0,    0, 0, 0,    0,    0, 0, 0, 0};
+  std::ofstream(game_ / "states.rec", std::ios::binary).write(reinterpret_cast<const char*>(states), 32);
+
+  // The capture of the flag; the set-up without created players; creation.
+  std::string script = ToGameType(220, 165) + "after 2400\n3000 grab setup-empty.ppm\n" + Click(3500, 320, 340) +
+                       "after 2401\n";
+  std::uint32_t at = TypeText(script, 2000, "Кузя");
+  script += Enter(at + 100);
+  at = TypeText(script, at + 400, "Кот");
+  script += Enter(at + 100) + Enter(at + 400) + std::to_string(at + 2500) + " grab creation.ppm\n" +
+            Click(at + 3000, 460, 350) + "after 2400\n3000 grab setup.ppm\n3500 quit\n";
+  const e2e::Outcome run = Run(script);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto trace = Trace();
+  const std::vector<int> shown = e2e::TraceStates(trace);
+  EXPECT_EQ(std::vector<int>(shown.end() - std::min<std::size_t>(shown.size(), 5), shown.end()),
+            (std::vector<int>{2004, 2400, 2401, 2400, e2e::kTraceShutdown}));
+  EXPECT_EQ(StatesField(game_ / "states.rec", kStatesGameType), 1);
+  for (const char* frame : {"setup-empty.ppm", "creation.ppm", "setup.ppm"})
+    EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+
+  // player.rec: the built-in players and one more, made of the typed texts.
+  const std::vector<unsigned char> players = e2e::ReadBytes(game_ / "player.rec");
+  ASSERT_EQ(players.size(), 19384u);
+  int created = 0;
+  for (std::size_t row = 0; row < 51; ++row) {
+    const unsigned char* p = players.data() + 4 + row * 380;
+    if (p[364] == 0) continue;
+    ++created;
+    std::vector<unsigned char> expected(380, 0);
+    const unsigned char name[] = {0xCA, 0xF3, 0xE7, 0xBF}, nickname[] = {0xCA, 0xEE, 0xF2};
+    std::copy(std::begin(nickname), std::end(nickname), expected.begin());
+    std::copy(std::begin(name), std::end(name), expected.begin() + 31);
+    expected[363] = 3;
+    expected[364] = 1;
+    EXPECT_EQ(std::vector<unsigned char>(p, p + 380), expected) << "row " << row;
+  }
+  EXPECT_EQ(created, 1);
+
+  // Another run on a copy: the rifle stepped back once, the arena on once.
+  const fs::path stepped = root_ / "stepped";
+  fs::copy(game_, stepped, fs::copy_options::recursive);
+  // The set-up's clicks, then the match left at once; the trace of the run.
+  auto play = [this](const fs::path& dir, const std::string& clicks, const std::string& name) {
+    std::ofstream(root_ / (name + ".txt")) << ToGameType(220, 165) + "after 2400\n" + clicks +
+                                                  "after 5000\n4000 key Escape down\n4200 key Escape up\n7000 quit\n";
+    const e2e::Outcome run = e2e::Run(dir,
+                                      {{"MARKSPLAT_INPUT_SCRIPT", (root_ / (name + ".txt")).string()},
+                                       {"MARKSPLAT_TRACE", (root_ / (name + "-trace.txt")).string()}},
+                                      120s, program_);
+    EXPECT_FALSE(run.timedOut) << name;
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    return e2e::ReadTrace(root_ / (name + "-trace.txt"));
+  };
+  MatchLine m;
+  ASSERT_TRUE(MatchIn(play(stepped, Click(3000, 290, 380) + Click(3500, 535, 340) + Click(4000, 420, 60), "stepped"), m))
+      << "no match was started";
+  EXPECT_EQ(m.type, 1);
+  EXPECT_EQ(m.level, 2);
+  EXPECT_EQ(m.body, 3);
+  EXPECT_EQ(m.rifle, 2);
+  EXPECT_EQ(m.ammo, 110);
+
+  // And the start as it is: the created player, the first rifle, the best arena.
+  EXPECT_GE(Find(play(game_, Click(3000, 420, 60), "first"), "match 1 0 1 3 0 75 20 3"), 0) << "no match of the created player with the first rifle on the best arena";
+}
+
+TEST_F(Menus, TheGameTypeScreensBackArrowLeadsToTheMainMenu) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotGameType})) GTEST_SKIP() << "no game type screen yet";
+  const e2e::Outcome run = Run(ToGameType(585, 40) + "after 2000\n3000 quit\n");
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<int> shown = e2e::TraceStates(Trace());
+  EXPECT_EQ(shown, (std::vector<int>{1000, 2000, 2004, 2000, e2e::kTraceShutdown}));
+}
+
 }  // namespace
 
 namespace {
