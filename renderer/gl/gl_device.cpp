@@ -189,7 +189,8 @@ void GlDevice::DrawMesh(const Mesh* mesh) {
   core_.SetAmbient({ambient[0], ambient[1], ambient[2]});
   const std::size_t vertexCount =
       mesh->vertexCount > 0 ? static_cast<std::size_t>(mesh->vertexCount) : 0;
-  core_.BeginMesh(mesh->vertices ? vertexCount : 0);
+  core_.BeginMesh(mesh->vertices ? vertexCount : 0, mesh,
+                  static_cast<std::size_t>(mesh->faceCount));
   const Material* last = nullptr;
   Surface surface;
   bool resolved = false;
@@ -220,7 +221,8 @@ void GlDevice::DrawMesh(const Mesh* mesh) {
                      : -1};
     }
     if (!complete) continue;
-    core_.MeshFace(surface, refs.data(), face.count, {face.normal.x, face.normal.y, face.normal.z});
+    core_.MeshFace(surface, refs.data(), face.count, {face.normal.x, face.normal.y, face.normal.z},
+                   f);
   }
   core_.EndMesh();
   CopyCounters();

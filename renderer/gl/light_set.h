@@ -26,6 +26,7 @@ class LightSet {
   void Clear() { lights_.clear(); }
   void Add(const Light& l) { lights_.push_back(l); }
   bool Empty() const { return lights_.empty(); }
+  const std::vector<Light>& All() const { return lights_; }
 
   // Sum of every light's contribution at a world point with a world normal:
   // directional f = direction . normal; point f = intensity x cos x (1 - d/range)

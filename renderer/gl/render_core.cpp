@@ -47,6 +47,8 @@ void RenderCore::Close() {
   window_.Close();
   deferred_ = DeferredFaces();
   batch_.Reset(480);
+  meshLights_.Clear();
+  lit_ = nullptr;
 }
 
 void RenderCore::SetClearColour(float r, float g, float b) {
@@ -87,6 +89,7 @@ void RenderCore::FramePhase(int phase) {
     window_.Present();
     frame_.AfterPresent();
     framePresented_ = true;
+    meshLights_.Sweep(++frames_);
     AfterForeignGl();
   }
 }
@@ -157,9 +160,13 @@ Rgb RenderCore::LightAt(const VertexRef& v, const float* normal) const {
   return {ambient_.r + l.r, ambient_.g + l.g, ambient_.b + l.b};
 }
 
-void RenderCore::BeginMesh(std::size_t vertexCount) { cache_.assign(vertexCount, CachedVertex{}); }
+void RenderCore::BeginMesh(std::size_t vertexCount, const void* key, std::size_t faceCount) {
+  cache_.assign(vertexCount, CachedVertex{});
+  lit_ = meshLights_.Begin(key, vertexCount, faceCount, view_.World(), lights_, ambient_, frames_);
+}
 
-void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal) {
+void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal,
+                          int face) {
   if (count < 3 || !window_.IsOpen()) return;
   ++polygonsIn;
   if (!s.twoSided && !view_.FacesEye(faceNormal, PointOf(v[0]))) return;
@@ -175,8 +182,15 @@ void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 fa
     }
     const float inv = 1.0f / count;
     const float centreData[10] = {centre.x * inv, centre.y * inv, centre.z * inv};
-    const float n[3] = {faceNormal.x, faceNormal.y, faceNormal.z};
-    flat = LightAt({centreData, nullptr, nullptr, -1}, n);
+    const P3 mid{centreData[0], centreData[1], centreData[2]};
+    const Rgb* kept = lit_ ? MeshLightCache::Face(*lit_, face, mid, faceNormal) : nullptr;
+    if (kept) {
+      flat = *kept;
+    } else {
+      const float n[3] = {faceNormal.x, faceNormal.y, faceNormal.z};
+      flat = LightAt({centreData, nullptr, nullptr, -1}, n);
+      if (lit_) MeshLightCache::StoreFace(*lit_, face, mid, faceNormal, flat);
+    }
   }
   for (int i = 0; i < count; ++i) {
     const VertexRef& in = v[i];
@@ -189,7 +203,13 @@ void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 fa
       cv->haveClip = true;
     }
     if (s.shading == 2 && !cv->haveLight) {
-      cv->light = LightAt(in, in.data + 3);
+      const Rgb* kept = lit_ ? MeshLightCache::Vertex(*lit_, in.index, in.data) : nullptr;
+      if (kept) {
+        cv->light = *kept;
+      } else {
+        cv->light = LightAt(in, in.data + 3);
+        if (lit_) MeshLightCache::StoreVertex(*lit_, in.index, in.data, cv->light);
+      }
       cv->haveLight = true;
     }
     GpuVertex& g = scratch_[i];

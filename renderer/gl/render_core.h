@@ -10,6 +10,7 @@
 
 #include "renderer/gl/draw_batch.h"
 #include "renderer/gl/frame_keeper.h"
+#include "renderer/gl/mesh_light_cache.h"
 #include "renderer/gl/gl_window.h"
 #include "renderer/gl/light_set.h"
 #include "renderer/gl/texture_table.h"
@@ -84,9 +85,13 @@ class RenderCore {
 
   // Meshes: BeginMesh, a face at a time, EndMesh. Faces are culled by their
   // stored normal against the eye unless two-sided; lit on the CPU.
-  void BeginMesh(std::size_t vertexCount);
-  void MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal);
-  void EndMesh() {}
+  // A mesh key (the engine's mesh) keeps the mesh's light between draws;
+  // face is the face's index in it.
+  void BeginMesh(std::size_t vertexCount, const void* key = nullptr, std::size_t faceCount = 0);
+  void MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal, int face = -1);
+  void EndMesh() { lit_ = nullptr; }
+  // Meshes whose light is kept.
+  std::size_t KeptMeshLights() const { return meshLights_.Size(); }
 
   // Immediate mode with the current material: in 2D, screen pixels y down
   // in submission order; in 3D, object space of the world matrix, unlit.
@@ -149,6 +154,9 @@ class RenderCore {
   };
   std::vector<StoredVertex> pending_;
   std::vector<CachedVertex> cache_;
+  MeshLightCache meshLights_;
+  MeshLightCache::Entry* lit_ = nullptr;  // the mesh being drawn
+  std::uint64_t frames_ = 0;
   std::vector<GpuVertex> scratch_;
   std::vector<GpuVertex> fan_;
 };
