@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "host/text1251.h"
 #include "tools/mkdata/bodies.h"
@@ -157,12 +158,13 @@ class ArenaBuilder {
 
   void Spawns(const std::vector<std::array<float, 2>>& blue, const std::vector<std::array<float, 2>>& red,
               const std::vector<std::array<float, 2>>& ffa, std::array<float, 2> blueBase,
-              std::array<float, 2> redBase, writers::LevelSettings& s) const {
+              std::array<float, 2> redBase, writers::LevelSettings& s) {
     for (int i = 0; i < 4; ++i) s.teamSpawns[std::size_t(i)] = OnGround(blue[std::size_t(i)][0], blue[std::size_t(i)][1]);
     for (int i = 0; i < 4; ++i) s.teamSpawns[std::size_t(4 + i)] = OnGround(red[std::size_t(i)][0], red[std::size_t(i)][1]);
     for (int i = 0; i < 8; ++i) s.ffaSpawns[std::size_t(i)] = OnGround(ffa[std::size_t(i)][0], ffa[std::size_t(i)][1]);
     s.flagBases[0] = OnGround(blueBase[0], blueBase[1]);
     s.flagBases[1] = OnGround(redBase[0], redBase[1]);
+    bases_ = {blueBase, redBase};
   }
 
   // A path through file points, resampled every `step` units, each point on
@@ -181,10 +183,15 @@ class ArenaBuilder {
     return path;
   }
 
-  // Bot paths: every edge between neighbouring nodes of an n x n grid over
-  // [-half, half]^2 that stands clear of the obstacles, one path an edge, so
-  // path ends meet at the nodes.
+  // Bot paths over an n x n grid of nodes on [-half, half]^2: every edge
+  // between neighbouring nodes that stands clear of the obstacles (the
+  // largest connected part, so no bot is stranded on an island), one path an
+  // edge, so path ends meet at the nodes; besides them, the straight runs of
+  // those edges along each row and column, so a bot that takes one crosses
+  // the arena to its end and back; and a short path from the nearest node to
+  // each flag base.
   std::vector<writers::WaypointPathData> Network(float half, int n, float margin = 26) const {
+    constexpr std::size_t kMaxPaths = 128;  // what a bot path file holds
     auto at = [&](int i) { return -half + 2 * half * float(i) / float(n - 1); };
     struct Edge {
       int a, b;  // node numbers j * n + i
@@ -199,7 +206,6 @@ class ArenaBuilder {
         if (j + 1 < n && Clear(x, at(j + 1), margin) && ClearSegment(x, y, x, at(j + 1), margin))
           edges.push_back({j * n + i, (j + 1) * n + i});
       }
-    // Keep the largest connected part, so no bot is stranded on an island.
     std::vector<int> group(std::size_t(n * n));
     for (std::size_t k = 0; k < group.size(); ++k) group[k] = int(k);
     auto root = [&](int k) {
@@ -212,10 +218,48 @@ class ArenaBuilder {
     int best = -1, bestSize = 0;
     for (const auto& [g, count] : size)
       if (count > bestSize) best = g, bestSize = count;
-    std::vector<writers::WaypointPathData> paths;
+    std::set<std::pair<int, int>> kept;
     for (const Edge& e : edges)
-      if (root(e.a) == best)
-        paths.push_back(Path({{at(e.a % n), at(e.a / n)}, {at(e.b % n), at(e.b / n)}}));
+      if (root(e.a) == best) kept.insert({e.a, e.b});
+    std::vector<writers::WaypointPathData> paths;
+    std::vector<int> ends;
+    for (const auto& [a, b] : kept) {
+      paths.push_back(Path({{at(a % n), at(a / n)}, {at(b % n), at(b / n)}}));
+      ends.push_back(a);
+      ends.push_back(b);
+    }
+    // Runs of kept edges longer than one: along each row (step 1) and each column (step n).
+    auto runs = [&](int first, int along, int across) {
+      for (int line = 0; line < n; ++line) {
+        int start = -1;
+        for (int k = 0; k < n; ++k) {
+          const int node = first + line * across + k * along;
+          const bool next = k + 1 < n && kept.count({node, node + along}) != 0;
+          if (next && start < 0) start = node;
+          if (!next && start >= 0) {
+            if (node - start > along)
+              paths.push_back(Path({{at(start % n), at(start / n)}, {at(node % n), at(node / n)}}));
+            start = -1;
+          }
+        }
+      }
+    };
+    runs(0, 1, n);  // rows
+    runs(0, n, 1);  // columns
+    if (paths.size() > kMaxPaths - bases_.size()) paths.resize(kMaxPaths - bases_.size());
+    for (const std::array<float, 2>& base : bases_) {
+      if (paths.size() >= kMaxPaths) break;
+      int nearest = -1;
+      float bestDistance = 1e30f;
+      for (int node : ends) {
+        const float dx = at(node % n) - base[0], dy = at(node / n) - base[1];
+        const float d = dx * dx + dy * dy;
+        if (d < bestDistance && ClearSegment(at(node % n), at(node / n), base[0], base[1], margin * 0.5f))
+          bestDistance = d, nearest = node;
+      }
+      if (nearest >= 0 && bestDistance > 1.0f)
+        paths.push_back(Path({{at(nearest % n), at(nearest / n)}, base}));
+    }
     return paths;
   }
 
@@ -256,6 +300,7 @@ class ArenaBuilder {
   std::map<std::string, MeshBuilder> objects_;
   std::vector<Footprint> obstacles_;
   std::vector<Arena::Solid> solids_;
+  std::vector<std::array<float, 2>> bases_;  // the flag bases, for the bots' paths to them
 };
 
 float Flat(float, float) { return 0.0f; }
