@@ -11,6 +11,8 @@ fuzz_seconds=${MARKSPLAT_FUZZ_SECONDS:-20}
 tools/deps/install.sh tools/deps/packages.txt tools/deps/test-packages.txt
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# Network tests look for sessions on this machine only, never on a real network.
+export MARKSPLAT_NET_DISCOVER=127.0.0.1
 
 build_and_test() {
   local dir=$1; shift
