@@ -1,6 +1,7 @@
 #include "frontend/screen_kinds.h"
 
 #include "frontend/screens/arena_info_screen.h"
+#include "frontend/screens/best_lists_screens.h"
 #include "frontend/screens/choice_menu_screens.h"
 #include "frontend/screens/controls_screen.h"
 #include "frontend/screens/game_type_screen.h"
@@ -29,8 +30,8 @@ const ScreenKind kScreenKinds[kScreenSlots] = {
     {"PlayerCreationScreen", MakeScreen<PlayerCreationScreen>, DirectScreenOps<PlayerCreationScreen>()},
     {"StatsMenuScreen", MakeScreen<StatsMenuScreen>, DirectScreenOps<StatsMenuScreen>()},
     {"PlayersOverviewScreen", MakeScreen<PlayersOverviewScreen>, DirectScreenOps<PlayersOverviewScreen>()},
-    {"BestPlayersScreen", nullptr, {}},
-    {"BestRiflesScreen", nullptr, {}},
+    {"BestPlayersScreen", MakeScreen<BestPlayersScreen>, DirectScreenOps<BestPlayersScreen>()},
+    {"BestRiflesScreen", MakeScreen<BestRiflesScreen>, DirectScreenOps<BestRiflesScreen, BestPlayersScreen>()},
     {"InfoMenuScreen", MakeScreen<InfoMenuScreen>, DirectScreenOps<InfoMenuScreen, StatsMenuScreen>()},
     {"PlayerInfoScreen", MakeScreen<PlayerInfoScreen>, DirectScreenOps<PlayerInfoScreen, CycleScreen>()},
     {"WeaponInfoScreen", MakeScreen<WeaponInfoScreen>, DirectScreenOps<WeaponInfoScreen>()},
