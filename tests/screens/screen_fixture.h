@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/font.h"
 #include "engine/timer.h"
+#include "game/records/record_tables.h"
 #include "host/clock.h"
 #include "host/messages.h"
 #include "menulib/menu_pump.h"
@@ -29,6 +31,7 @@ inline constexpr std::uint32_t kFrameMs = 20;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SaveTables();
     host::InstallManualClock(5000);
     host::ClearMessages();
     SetMenuSoundsSource(nullptr);
@@ -51,6 +54,31 @@ class ScreenTest : public ::testing::Test {
     for (std::uint8_t& k : SharedKeyboardState().keyDown) k = 0;
     host::ClearMessages();
     host::RemoveManualClock();
+    RestoreTables();
+  }
+  // The record tables are the process's and are written at its exit: every
+  // test gives their rows back as it found them.
+  void SaveTables() {
+    Save(GetPlayerProfiles(), players_);
+    Save(GetWeaponTable(), weapons_);
+    Save(GetArenaTable(), arenas_);
+    keys_.clear();
+    for (int i = 0; i < GetKeyMap().Count(); ++i) keys_.push_back(GetKeyMap().Get(i));
+  }
+  void RestoreTables() {
+    Restore(GetPlayerProfiles(), players_);
+    Restore(GetWeaponTable(), weapons_);
+    Restore(GetArenaTable(), arenas_);
+    for (std::size_t i = 0; i < keys_.size(); ++i) GetKeyMap().Set(int(i), keys_[i]);
+  }
+  template <class Table, class Row>
+  static void Save(Table& table, std::vector<Row>& rows) {
+    rows.clear();
+    for (int i = 0; i < table.Count(); ++i) rows.push_back(*table.Get(i));
+  }
+  template <class Table, class Row>
+  static void Restore(Table& table, const std::vector<Row>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) table.Set(int(i), rows[i]);
   }
   static void Post(std::uint32_t id, int x, int y) { host::Post(nullptr, id, 0, x | y << 16); }
   // A click (down, then up 100 ms later) at (x, y) when `elapsed` is `at`.
@@ -81,6 +109,12 @@ class ScreenTest : public ::testing::Test {
   std::function<void(std::uint32_t elapsed)> script;
   std::function<std::uint64_t(std::uint32_t elapsed)> step;
   std::uint32_t runStart = 0, took = 0;
+
+ private:
+  std::vector<PlayerProfile> players_;
+  std::vector<WeaponRecord> weapons_;
+  std::vector<ArenaRecord> arenas_;
+  std::vector<int> keys_;
 };
 
 // A screen whose run a test can look at after each frame's lines.

@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render_driver.h"
+#include "frontend/screens/best_lists_screens.h"
+#include "frontend/screens/choice_menu_screens.h"
+#include "frontend/screens/controls_screen.h"
+#include "frontend/screens/settings_screen.h"
+#include "game/records/default_records.h"
+#include "game/records/settings.h"
+#include "menulib/icon_scene.h"
 #include "frontend/screens/arena_info_screen.h"
 #include "frontend/screens/game_type_screen.h"
 #include "frontend/screens/match_setup_screen.h"
@@ -145,4 +152,48 @@ TEST_F(ScreenFrames, PlayerCreationLooks) {
   };
   PlayerCreationScreen screen;
   EXPECT_GT(Grab(screen, "player-creation-looks", 3500), 256);
+}
+
+TEST_F(ScreenFrames, InformationAndStatisticsMenus) {
+  script = [](std::uint32_t elapsed) {
+    if (elapsed == 3500) Post(host::kMsgMouseMove, 300, 250);
+  };
+  InfoMenuScreen info;
+  EXPECT_GT(Grab(info, "info-menu", 4000), 256);
+  StatsMenuScreen stats;
+  EXPECT_GT(Grab(stats, "stats-menu", 4000), 256);
+  SetIconLight(1.0f);
+}
+
+TEST_F(ScreenFrames, Settings) {
+  SetDetailLevel(0.5f);
+  SetMouseSensitivity(0.3f);
+  SetEffectsVolume(1.0f);
+  SetMusicVolume(0.0f);
+  SettingsScreen screen;
+  EXPECT_GT(Grab(screen, "settings", 4500), 256);
+}
+
+TEST_F(ScreenFrames, ControlsAfterThreeKeys) {
+  script = [](std::uint32_t elapsed) {
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t at = 2000 + 300 * std::uint32_t(i);
+      if (elapsed == at) SharedKeyboardState().keyDown[0x1E + i] = 1;
+      if (elapsed == at + 100) SharedKeyboardState().keyDown[0x1E + i] = 0;
+    }
+  };
+  ControlsScreen screen;
+  EXPECT_GT(Grab(screen, "controls", 4000), 256);
+  RestoreDefaultKeys();
+}
+
+TEST_F(ScreenFrames, BestPlayersAndRifles) {
+  std::vector<PlayerProfile> profiles;
+  for (int i = 0; i < 12; ++i) profiles.push_back(Profile(("player" + std::to_string(i)).c_str(), i % 2 == 0, 20, i, 3));
+  SetPlayers(profiles);
+  SetCatalogues();
+  BestPlayersScreen players;
+  EXPECT_GT(Grab(players, "best-players", 4000), 256);
+  BestRiflesScreen rifles;
+  EXPECT_GT(Grab(rifles, "best-rifles", 4000), 256);
 }
