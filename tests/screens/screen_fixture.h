@@ -4,6 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,6 +68,19 @@ class ScreenTest : public ::testing::Test {
     Save(GetArenaTable(), arenas_);
     keys_.clear();
     for (int i = 0; i < GetKeyMap().Count(); ++i) keys_.push_back(GetKeyMap().Get(i));
+    WriteTablesAwayAtExit();  // after the tables exist: runs before they write
+  }
+  // The tables write their files at exit into the working directory, which
+  // other test programs share: this program's go to a private folder.
+  static void WriteTablesAwayAtExit() {
+    static const bool registered = [] {
+      std::atexit([] {
+        char dir[] = "/tmp/marksplat-screens-XXXXXX";
+        if (mkdtemp(dir) != nullptr && chdir(dir) != 0) std::perror("chdir");
+      });
+      return true;
+    }();
+    (void)registered;
   }
   void RestoreTables() {
     Restore(GetPlayerProfiles(), players_);
