@@ -102,12 +102,14 @@ void Models(preview::Stage& stage, const std::string& out) {
   preview::ContactSheet sheet(4, 2);
   std::vector<std::string> paths = {"data/mnu/publish/package.3ds"};
   mkdata::Probes unused;
-  for (const mkdata::NamedFile& f : mkdata::MakeRifles(&unused))
-    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("graphics.dat/" + f.path);
-  for (const mkdata::NamedFile& f : mkdata::MakeMenuIcons())
-    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("menu.dat/" + f.path);
-  for (const mkdata::NamedFile& f : mkdata::MakeLogoModels())
-    if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back("menufx.dat/" + f.path);
+  // The models among the kit's files, by the archive that holds them.
+  auto addModels = [&](const std::vector<mkdata::NamedFile>& files, const std::string& archive) {
+    for (const mkdata::NamedFile& f : files)
+      if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back(archive + f.path);
+  };
+  addModels(mkdata::MakeRifles(&unused), "graphics.dat/");
+  addModels(mkdata::MakeMenuIcons(), "menu.dat/");
+  addModels(mkdata::MakeLogoModels(), "menufx.dat/");
   for (const std::string& path : paths) {
     Model3DS model(path.c_str(), path.substr(0, path.rfind('/') + 1).c_str());
     stage.DrawFramed(model, 0.6f, sheet);
