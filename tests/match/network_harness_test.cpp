@@ -27,7 +27,8 @@ struct Seen {
   int hits = 0, taken = 0;
 };
 
-// The "seen" lines of one copy's output: the slots it saw with everybody there.
+// The last "seen" block of one copy's output: the slots it saw last with
+// everybody there (a block starts at its slot 0).
 std::map<std::string, Seen> SeenSlots(const std::string& out) {
   std::map<std::string, Seen> slots;
   std::istringstream in(out);
@@ -36,6 +37,7 @@ std::map<std::string, Seen> SeenSlots(const std::string& out) {
     char name[128] = {};
     Seen s;
     if (std::sscanf(line.c_str(), "seen %d name %127s hits %d taken %d", &slot, name, &s.hits, &s.taken) == 4) {
+      if (slot == 0) slots.clear();
       s.name = name;
       slots[s.name] = s;
     }
@@ -43,19 +45,34 @@ std::map<std::string, Seen> SeenSlots(const std::string& out) {
   return slots;
 }
 
+// What every copy must end up seeing: the host's pellet hit BETA (decided
+// by the host, which scores HOSTPC), ALPHA used its respawn key.
+const std::map<std::string, std::pair<int, int>> kFinalCounts = {
+    {"HOSTPC", {1, 0}}, {"ALPHA", {0, 1}}, {"BETA", {0, 1}}};
+
+bool SeesFinalCounts(const std::string& out) {
+  const auto seen = SeenSlots(out);
+  if (seen.size() != kFinalCounts.size()) return false;
+  for (const auto& [name, counts] : kFinalCounts) {
+    const auto it = seen.find(name);
+    if (it == seen.end() || it->second.hits != counts.first || it->second.taken != counts.second) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
+TEST(NetworkHarness, OneHostsTwoJoinAndAHitDecidedByTheHostCountsAlikeOnAll) {
   matchtest::MatchDir dirs[3];
   for (const auto& d : dirs) ASSERT_TRUE(d.ok());
   const std::string env = "MARKSPLAT_NET_PORT=" + std::to_string(TestNetBasePort()) +
                           " MARKSPLAT_NET_DISCOVER=127.0.0.1 ";
-  // Nobody leaves before all three printed what they saw: the test makes
-  // the quit file then.
+  // Nobody leaves before all three saw the same final counts (or one of
+  // them gave up): the test makes the quit file then.
   const std::string quitFile = dirs[0].Path() + "/all-seen";
   const std::string common = " --type 5 --clock real --quit-with-players 3 --quit-after-end 2000"
                              " --max-ms 80000 --quit-file '" + quitFile + "'";
-  const std::string roles[3] = {"--net host --net-name HOSTPC",
+  const std::string roles[3] = {"--net host --net-name HOSTPC --shoot BETA",
                                 "--net join --net-name ALPHA --script '1 key F5 down; 2000 key F5 up'",
                                 "--net join --net-name BETA"};
   FILE* pipes[3] = {};
@@ -82,8 +99,7 @@ TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
       else
         out[i].append(buffer, std::size_t(n));
     }
-    auto printed = [&](int i) { return out[i].find("seen 0 ") != std::string::npos; };
-    const bool allSeen = printed(0) && printed(1) && printed(2);
+    const bool allSeen = SeesFinalCounts(out[0]) && SeesFinalCounts(out[1]) && SeesFinalCounts(out[2]);
     const bool anyDone = !open[0] || !open[1] || !open[2];
     if (!released && (allSeen || anyDone)) {
       std::ofstream(quitFile) << "go\n";
@@ -97,11 +113,13 @@ TEST(NetworkHarness, OneHostsTwoJoinEachSeesAllThreeWithTheSameCounts) {
     const auto seen = SeenSlots(out[i]);
     ASSERT_EQ(seen.size(), 3u) << out[i];
     for (const char* name : {"HOSTPC", "ALPHA", "BETA"}) EXPECT_EQ(seen.count(name), 1u) << name << "\n" << out[i];
-    // The joiner's respawn key: one hit taken, counted alike everywhere.
-    EXPECT_EQ(seen.at("ALPHA").taken, 1) << out[i];
-    EXPECT_EQ(seen.at("HOSTPC").taken, 0) << out[i];
-    EXPECT_EQ(seen.at("BETA").taken, 0) << out[i];
+    for (const auto& [name, counts] : kFinalCounts) {
+      if (seen.count(name) == 0) continue;
+      EXPECT_EQ(seen.at(name).hits, counts.first) << name << "\n" << out[i];
+      EXPECT_EQ(seen.at(name).taken, counts.second) << name << "\n" << out[i];
+    }
   }
+  EXPECT_NE(out[0].find("shot_home"), std::string::npos) << out[0];
   // The clients played the host's level with its score limit.
   EXPECT_NE(out[1].find("settings_reply 1"), std::string::npos);
   EXPECT_NE(out[2].find("settings_reply 1"), std::string::npos);

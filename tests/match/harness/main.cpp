@@ -14,14 +14,17 @@
 //                 [--device null|gl] [--quit-after-end MS] [--max-ms MS]
 //                 [--grab MS:FILE.jpg]...
 //                 [--net host|join] [--net-name NAME] [--clock real|manual]
-//                 [--quit-with-players N] [--quit-file PATH]
+//                 [--quit-with-players N] [--quit-file PATH] [--shoot NAME]
 //
 // --net plays the network game over the LAN session (the host hosts, a
 // client looks for it, joins and asks for the settings); --clock real runs
 // frames every 20 ms of real time instead of the manual clock, and
 // --quit-with-players prints the slots ("seen ...") --quit-after-end ms
-// after the match first holds N players and ends it 3 s later, or once the
-// file named by --quit-file exists.
+// after the match first holds N players (and again whenever they change)
+// and ends it 3 s later, or once the file named by --quit-file exists.
+// --shoot then makes the local player shoot the player of that name on
+// purpose (about once a second, until a hit on it counts): a test seam,
+// since aiming across processes cannot be left to the script.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +43,7 @@
 #include "game/match/main_loop.h"
 #include "game/match/match_params.h"
 #include "game/media/pvf.h"
+#include "game/players/player.h"
 #include "game/media/sound_bank.h"
 #include "game/records/default_records.h"
 #include "game/records/record_tables.h"
@@ -55,6 +59,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "tests/match/harness/aim.h"
 #include "tests/match/harness/net_mode.h"
 #include "tests/support/forwarding_device.h"
 #include "tests/support/null_device.h"
@@ -64,6 +69,7 @@ namespace {
 constexpr std::uint64_t kClockStartMs = 10000;  // 0 marks free pool entries
 constexpr std::uint64_t kFrameMs = 20;
 constexpr std::uint64_t kLingerMs = 3000;  // after the "seen" lines, before leaving
+constexpr std::uint64_t kShotEveryMs = 1000;
 
 struct Options {
   int type = GameTypeFreeForAll;
@@ -81,6 +87,7 @@ struct Options {
   bool realClock = false;
   int quitWithPlayers = 0;
   std::string quitFile;  // with --quit-with-players: leave once it exists
+  std::string shoot;     // with --quit-with-players: the player to shoot
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -110,6 +117,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--quit-with-players") o.quitWithPlayers = num();
     else if (a == "--clock") o.realClock = std::string(v) == "real";
     else if (a == "--quit-file") o.quitFile = v;
+    else if (a == "--shoot") o.shoot = v;
     else if (a == "--device") o.device = v;
     else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
     else if (a == "--max-ms") o.maxMs = std::strtoull(v, nullptr, 0);
@@ -171,6 +179,25 @@ void PostEvent(const host::ScriptedEvent& e) {
   m.time = std::uint32_t(host::TickMs());
   if (m.time == 0) m.time = 1;
   host::Post(m);
+}
+
+// The slots as one "seen" block: one line a slot.
+std::string SeenLines(const Game* game) {
+  std::string lines;
+  for (int i = 0; i < game->numPlayers; ++i) {
+    char line[256];
+    std::snprintf(line, sizeof line, "seen %d name %s hits %d taken %d\n", i, FontTextUtf8(SlotName(i)).c_str(),
+                  SlotHits(i), SlotHitsTaken(i));
+    lines += line;
+  }
+  return lines;
+}
+
+// The slot of the player of that name, -1 when none.
+int SlotNamed(const Game* game, const std::string& name) {
+  for (int i = 1; i < game->numPlayers; ++i)
+    if (FontTextUtf8(SlotName(i)) == name) return i;
+  return -1;
 }
 
 PlayerProfile ProfileOf(int i) {
@@ -265,6 +292,11 @@ int main(int argc, char** argv) {
   bool quitPosted = false;
   std::uint64_t playersAt = 0;
   bool seenPrinted = false;
+  std::string lastSeen;
+  std::uint64_t lastShot = 0;
+  int shots = 0;
+  bool shotHome = false;
+  int shotTakenBefore = -1;
   device.onFrameEnd = [&] {
     const std::uint64_t now = std::uint64_t(TimerMs()) - clockBase;
     for (auto& [at, file] : o.grabs) {
@@ -282,14 +314,33 @@ int main(int argc, char** argv) {
       playersAt = std::uint64_t(TimerMs());
     const std::uint64_t t = std::uint64_t(TimerMs()) - clockBase;
     while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
-    // With all the players there: the slots seen, then a while for the
-    // others to see theirs before this computer leaves.
-    if (playersAt != 0 && !seenPrinted && std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd) {
-      for (int i = 0; i < game->numPlayers; ++i)
-        std::printf("seen %d name %s hits %d taken %d\n", i, FontTextUtf8(SlotName(i)).c_str(), SlotHits(i),
-                    SlotHitsTaken(i));
-      std::fflush(stdout);
+    // With all the players there: the slots seen (again at every change
+    // while they all are), then a while for the others to see theirs before
+    // this computer leaves.
+    const bool settled = playersAt != 0 && std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd;
+    if (settled && game->numPlayers >= o.quitWithPlayers) {
+      const std::string lines = SeenLines(game);
+      if (lines != lastSeen) {
+        std::fputs(lines.c_str(), stdout);
+        std::fflush(stdout);
+        lastSeen = lines;
+      }
       seenPrinted = true;
+    }
+    // The shot on purpose, again until a hit on the target counts.
+    const int target = o.shoot.empty() || shotHome ? -1 : SlotNamed(game, o.shoot);
+    if (settled && target > 0) {
+      Player* victim = game->players[target];
+      if (shotTakenBefore < 0) shotTakenBefore = SlotHitsTaken(target);
+      if (SlotHitsTaken(target) > shotTakenBefore) {
+        std::printf("shot_home after %d shots\n", shots);
+        std::fflush(stdout);
+        shotHome = true;
+      } else if (std::uint64_t(TimerMs()) >= lastShot + kShotEveryMs && victim != nullptr &&
+                 !victim->protectionActive && AimAndFire(game, game->players[0], victim, shots)) {
+        ++shots;
+        lastShot = std::uint64_t(TimerMs());
+      }
     }
     const bool released = o.quitFile.empty() ? std::uint64_t(TimerMs()) >= playersAt + o.quitAfterEnd + kLingerMs
                                              : access(o.quitFile.c_str(), F_OK) == 0;
