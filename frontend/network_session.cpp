@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,10 @@ std::string NetworkPlayerName(const char* hostName) {
 }
 
 std::string LocalNetworkPlayerName() {
+  // A name set for the player stands in for the computer's (several copies
+  // on one computer each keep their own).
+  if (const char* name = std::getenv("MARKSPLAT_NET_NAME"); name != nullptr && *name != '\0')
+    return NetworkPlayerName(name);
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
   return NetworkPlayerName(host);

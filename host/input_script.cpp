@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "host/clock.h"
 
 namespace host {
@@ -41,6 +43,23 @@ bool PassAfter(Script& script) {
   return true;
 }
 
+// Passes a "when" line at the front once its file exists; the next segment
+// counts from now.
+bool PassWhen(Script& script, std::uint32_t now) {
+  if (script.next >= script.events.size()) return false;
+  const ScriptedEvent& e = script.events[script.next];
+  if (e.kind != ScriptedEvent::Kind::When || access(e.text.c_str(), F_OK) != 0) return false;
+  ++script.next;
+  script.started = true;
+  script.startMs = now;
+  script.dispatches.clear();
+  return true;
+}
+
+bool IsSegmentMark(const ScriptedEvent& e) {
+  return e.kind == ScriptedEvent::Kind::After || e.kind == ScriptedEvent::Kind::When;
+}
+
 FrameGrabber g_grabber = nullptr;
 
 Script& TheScript() {
@@ -60,6 +79,14 @@ bool ParseLine(const std::string& line, ScriptedEvent& e) {
     e.kind = ScriptedEvent::Kind::After;
     std::string rest;
     return bool(in >> e.code) && !(in >> rest);
+  }
+  if (first == "when") {
+    e.kind = ScriptedEvent::Kind::When;
+    in >> std::ws;
+    std::getline(in, e.text);
+    while (!e.text.empty() && (e.text.back() == ' ' || e.text.back() == '\t' || e.text.back() == '\r'))
+      e.text.pop_back();
+    return !e.text.empty();
   }
   in.clear();
   in.seekg(0);
@@ -145,6 +172,7 @@ void Push(const ScriptedEvent& s) {
       Grab(s.text);
       return;
     case ScriptedEvent::Kind::After:
+    case ScriptedEvent::Kind::When:
       return;
   }
   SDL_PushEvent(&e);
@@ -173,12 +201,11 @@ std::vector<ScriptedEvent> ParseInputScript(std::string_view script, std::string
     if (e.kind == ScriptedEvent::Kind::Button) e.x = lastX, e.y = lastY;
     out.push_back(std::move(e));
   }
-  // Times are sorted within each segment; "after" lines stay where they are.
+  // Times are sorted within each segment; "after" and "when" lines stay
+  // where they are.
   auto begin = out.begin();
   while (begin != out.end()) {
-    auto end = std::find_if(begin, out.end(), [](const ScriptedEvent& e) {
-      return e.kind == ScriptedEvent::Kind::After;
-    });
+    auto end = std::find_if(begin, out.end(), IsSegmentMark);
     std::stable_sort(begin, end, [](const ScriptedEvent& a, const ScriptedEvent& b) {
       return a.atMs < b.atMs;
     });
@@ -211,12 +238,11 @@ void FeedScriptedInput() {
     script.startMs = now;
   }
   for (;;) {
-    while (script.next < script.events.size() &&
-           script.events[script.next].kind != ScriptedEvent::Kind::After &&
+    while (script.next < script.events.size() && !IsSegmentMark(script.events[script.next]) &&
            now - script.startMs >= script.events[script.next].atMs) {
       Push(script.events[script.next++]);
     }
-    if (!PassAfter(script)) return;
+    if (!PassAfter(script) && !PassWhen(script, now)) return;
   }
 }
 

@@ -12,6 +12,9 @@
 //   after 2000               (later times count from the first dispatch of
 //                             screen state 2000 since the times before it
 //                             began to count)
+//   when /tmp/go             (later times count from when that file is
+//                             first seen to exist, looked for at each pump;
+//                             lets a test pace several programs)
 //
 // Lines that do not parse are reported on standard error and skipped.
 #pragma once
@@ -24,11 +27,11 @@ namespace host {
 
 struct ScriptedEvent {
   std::uint32_t atMs = 0;
-  enum class Kind { Key, Text, Move, Button, Quit, Grab, After } kind = Kind::Quit;
+  enum class Kind { Key, Text, Move, Button, Quit, Grab, After, When } kind = Kind::Quit;
   int code = 0;       // SDL scancode (Key), SDL button (Button) or screen state (After)
   bool down = false;  // Key, Button
   int x = 0, y = 0;   // Move, Button
-  std::string text;   // Text (UTF-8), or the file of Grab
+  std::string text;   // Text (UTF-8), or the file of Grab or When
 };
 
 // Parses a script; `errors` receives one line per refused line.

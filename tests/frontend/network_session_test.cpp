@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -27,6 +28,17 @@ TEST(NetworkPlayerName, IsTheHostNameCutAtItsFirstDotAndTo15Characters) {
   for (const auto& c : cases)
     EXPECT_EQ(NetworkPlayerName(c.host), c.name) << (c.host ? c.host : "null");
   EXPECT_GE(LocalNetworkPlayerName().size(), 2u);
+}
+
+TEST(NetworkPlayerName, ASetNameStandsInForTheComputersUnderTheSameRules) {
+  const std::string computer = LocalNetworkPlayerName();
+  setenv("MARKSPLAT_NET_NAME", "ALPHA", 1);
+  EXPECT_EQ(LocalNetworkPlayerName(), "ALPHA");
+  setenv("MARKSPLAT_NET_NAME", "b", 1);
+  EXPECT_EQ(LocalNetworkPlayerName(), "Unknown");
+  setenv("MARKSPLAT_NET_NAME", "", 1);  // empty: the computer's name
+  EXPECT_EQ(LocalNetworkPlayerName(), computer);
+  unsetenv("MARKSPLAT_NET_NAME");
 }
 
 // A session link whose messages arrive at set times of the manual clock and

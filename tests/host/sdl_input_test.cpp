@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "host/messages.h"
 #include "host/scan_codes.h"
 #include "host/virtual_keys.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -418,6 +420,32 @@ TEST_F(SdlInput, AnAfterLineReachedLateCountsFromTheDispatchBeforeIt) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].id, host::kMsgKeyUp);
   EXPECT_EQ(messages[1].id, host::kMsgKeyDown);
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
+}
+
+TEST_F(SdlInput, AWhenLineWaitsForItsFileAndTheTimesBehindItCountFromThen) {
+  host::InstallManualClock(0);
+  ScratchDir dir;
+  const std::string go = dir.File("go now");  // the rest of the line names it
+  std::string errors;
+  const auto refused = host::ParseInputScript("when\nwhen   \n", errors);
+  EXPECT_TRUE(refused.empty());
+  EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
+  errors.clear();
+  host::SetInputScript(host::ParseInputScript("0 key Q down\nwhen " + go + "\n100 key W down\n", errors));
+  ASSERT_TRUE(errors.empty()) << errors;
+  ASSERT_EQ(TakeAll().size(), 1u);
+  host::AdvanceManualClock(5000);
+  EXPECT_TRUE(TakeAll().empty());  // no file: the rest waits however long
+  std::ofstream(go) << "\n";
+  EXPECT_TRUE(TakeAll().empty());  // seen now; W is due 100 ms later
+  host::AdvanceManualClock(99);
+  EXPECT_TRUE(TakeAll().empty());
+  host::AdvanceManualClock(1);
+  const auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyDown);
   EXPECT_FALSE(host::ScriptedInputPending());
   host::RemoveManualClock();
 }
