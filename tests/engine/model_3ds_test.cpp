@@ -157,7 +157,8 @@ TEST_F(Model3dsTest, MaterialsTakeColoursMarksAndBlend) {
   Scene3ds scene;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     writers::Material3ds m;
-    m.name = "m" + std::to_string(i);
+    m.name = "m";
+    m.name += std::to_string(i);
     m.transparencyPercent = cases[i].percent;
     m.additive = cases[i].additive;
     scene.materials.push_back(m);
@@ -218,7 +219,8 @@ TEST_F(Model3dsTest, ColourAndPercentChunksAreReadByTheirId) {
   Scene3ds scene;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     writers::Material3ds m;
-    m.name = "m" + std::to_string(i);
+    m.name = "m";
+    m.name += std::to_string(i);
     m.diffuse = {255, 51, 0};
     m.diffuseFloats = {0.25f, 0.5f, 0.125f};
     m.diffuseChunk = cases[i].colourChunk;

@@ -239,7 +239,9 @@ TEST(SafeSave, SymbolicLinksAreSavedThroughToTheirTargetKeepingItsMode) {
     EXPECT_EQ(dir.Read(c.target), (std::vector<unsigned char>{'n', 'e', 'w'}));
     struct stat st {};
     ASSERT_EQ(::stat(dir.File(c.target).c_str(), &st), 0);
-    if (c.targetExists) EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (c.targetExists) {
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
     EXPECT_TRUE(Temporaries(dir).empty());
   }
 }

@@ -135,7 +135,7 @@ TEST_P(BotLineUp, SevenBotsWithTheModesTeamsRolesAndDistinctBuiltInProfiles) {
       ASSERT_GE(profile, 0);
       EXPECT_LT(profile, kUserCreatedFrom);  // built-in only
       EXPECT_TRUE(profiles.insert(profile).second) << "profile " << profile << " twice";
-      EXPECT_STREQ(SlotName(slot), ("P" + std::to_string(profile)).c_str());
+      EXPECT_STREQ(SlotName(slot), std::string("P").append(std::to_string(profile)).c_str());
 
       // Body by the profile's model byte, skin by the team.
       const std::string body = BodyDirectory(profile);

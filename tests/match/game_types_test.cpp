@@ -57,7 +57,9 @@ TEST_P(WholeMatch, RunsToItsEndAndLeavesTheRecordsItsSlotsEarned) {
   EXPECT_EQ(r.Value("limits"), "time " + std::to_string(row.timeLimit) + " score " + std::to_string(row.scoreLimit));
   const std::string params = r.Value("level");
   EXPECT_NE(params.find(" mode " + std::to_string(row.mode)), std::string::npos) << params;
-  if (c.type == GameTypeArcade) EXPECT_NE(params.find(" ammo 120 "), std::string::npos) << params;
+  if (c.type == GameTypeArcade) {
+    EXPECT_NE(params.find(" ammo 120 "), std::string::npos) << params;
+  }
 
   const std::vector<HarnessSlot> slots = r.Slots();
   ASSERT_EQ(slots.size(), 8u) << r.out;
@@ -80,7 +82,9 @@ TEST_P(WholeMatch, RunsToItsEndAndLeavesTheRecordsItsSlotsEarned) {
     EXPECT_GE(red, row.scoreLimit) << r.out;
     EXPECT_LT(blue, row.scoreLimit) << r.out;
   }
-  if (row.mode == ModeFreeForAll) EXPECT_EQ(red + blue, 0);
+  if (row.mode == ModeFreeForAll) {
+    EXPECT_EQ(red + blue, 0);
+  }
   EXPECT_EQ(matchtest::RecordMismatches(before, matchtest::ProfileRows(dir.File("player.rec")), slots), "");
 }
 

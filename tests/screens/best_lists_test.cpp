@@ -65,7 +65,7 @@ TEST_F(BestListsTest, TenBestPlayersOfAllKindsOnTheSlantWithTheTenthRankAt104) {
   std::vector<PlayerProfile> profiles;
   // Twelve players, rated by wins; created and built-in alike; the table
   // starts in the reverse order.
-  for (int i = 0; i < 12; ++i) profiles.push_back(Profile(("p" + std::to_string(i)).c_str(), i % 2 == 0, 0, i, 0));
+  for (int i = 0; i < 12; ++i) profiles.push_back(Profile(std::string("p").append(std::to_string(i)).c_str(), i % 2 == 0, 0, i, 0));
   SetPlayers(profiles);
   const std::map<int, Row> rows = Table<BestPlayersScreen>();
   ASSERT_EQ(rows.size(), 11u);  // the heads and ten rows

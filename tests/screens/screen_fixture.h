@@ -27,6 +27,7 @@
 #include "platform/mouse.h"
 #include "tests/menulib/data_kit.h"
 #include "tests/support/recording_device.h"
+#include "tests/support/scratch_dir.h"
 
 namespace screen_test {
 
@@ -71,17 +72,19 @@ class ScreenTest : public ::testing::Test {
     WriteTablesAwayAtExit();  // after the tables exist: runs before they write
   }
   // The tables write their files at exit into the working directory, which
-  // other test programs share: this program's go to a private folder.
+  // other test programs share: this program's go to a private folder. The
+  // folder is made before main, so it outlives the tables (made on first use)
+  // and is removed after they wrote.
   static void WriteTablesAwayAtExit() {
     static const bool registered = [] {
       std::atexit([] {
-        char dir[] = "/tmp/marksplat-screens-XXXXXX";
-        if (mkdtemp(dir) != nullptr && chdir(dir) != 0) std::perror("chdir");
+        if (chdir(exitFolder_.Path().c_str()) != 0) std::perror("chdir");
       });
       return true;
     }();
     (void)registered;
   }
+  static inline ScratchDir exitFolder_{ScratchDir::kStay};
   void RestoreTables() {
     Restore(GetPlayerProfiles(), players_);
     Restore(GetWeaponTable(), weapons_);
