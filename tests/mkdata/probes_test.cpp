@@ -70,6 +70,62 @@ TEST(DataKitProbes, AClosedSolidMustFaceOutward) {
   }
 }
 
+// The menus' icon camera sees the engine's +x, the file's -x, on its right.
+TEST(DataKitProbes, AnArrowMustPointTheWayItsProbeSaysOnScreen) {
+  using Shape = mkdata::FacingProbe::Shape;
+  const struct {
+    bool turned;  // half a turn about z: the tip moves to file +x
+    Shape shape;
+    bool passes;
+  } cases[] = {{false, Shape::PointsRight, true}, {false, Shape::PointsLeft, false},
+               {true, Shape::PointsRight, false}, {true, Shape::PointsLeft, true}};
+  for (const auto& c : cases) {
+    mkdata::MeshBuilder mb;  // the tip at file x -20, the tail (10 high) at +18
+    mb.Extrude({{18, 5}, {-2, 5}, {-2, 14}, {-20, 0}, {-2, -14}, {-2, -5}, {18, -5}}, -3, 3, "m");
+    mb.Rotate(0, 0, 1.5707964f);  // the outline's second coordinate becomes the height
+    if (c.turned) mb.Rotate(0, 2, 3.1415927f);
+    mkdata::Probes probes;
+    probes.facings.push_back({"m.3ds", c.shape});
+    EXPECT_EQ(Check(mb.ToObject("arrow"), TwoColours(), probes), c.passes)
+        << "turned " << c.turned << ", shape " << int(c.shape);
+  }
+}
+
+// A stick figure, front towards file +x: shoulders across y, toes forward.
+mkdata::MeshBuilder Figure() {
+  mkdata::MeshBuilder mb;
+  mb.Box({-2, -7, -5}, {2, 7, 20}, "m");    // torso and arms
+  mb.Box({-1.5f, -3, -22}, {1.5f, 3, -5}, "m");  // legs
+  mb.Box({-1.5f, -3, -24}, {5, 3, -22}, "m");    // feet, toes forward
+  return mb;
+}
+
+TEST(DataKitProbes, ABodyMustFaceTheIconCameraAtItsSpinAndBeTallEnough) {
+  constexpr float kQuarter = 1.5707964f;
+  const struct {
+    float turn;  // about file z, applied to the figure
+    float scale, minHeight, spin;
+    bool passes;
+    const char* what;
+  } cases[] = {
+      {kQuarter, 1, 40, 0, true, "front to the camera"},
+      {-kQuarter, 1, 40, 0, false, "back to the camera"},
+      {0, 1, 40, 0, false, "edge-on"},
+      {kQuarter, 1, 100, 0, false, "too small"},
+      {kQuarter, 4, 100, 0, true, "large enough"},
+      {kQuarter + 5, 1, 40, 5, true, "front to the camera at spin 5"},
+      {kQuarter, 1, 40, 5, false, "turned away at spin 5"},
+  };
+  for (const auto& c : cases) {
+    mkdata::MeshBuilder mb = Figure();
+    mb.Rotate(0, 2, c.turn);
+    mb.ScaleFrom(0, c.scale);
+    mkdata::Probes probes;
+    probes.facings.push_back({"m.3ds", mkdata::FacingProbe::Shape::FacesCamera, c.minHeight, c.spin});
+    EXPECT_EQ(Check(mb.ToObject("body"), TwoColours(), probes), c.passes) << c.what;
+  }
+}
+
 // Every text of the built-in catalogues prints with the menu screens' font:
 // no letter it lacks (such as ё, written е).
 TEST(DataKitFonts, TheCataloguesUseOnlyLettersTheMenuFontHas) {

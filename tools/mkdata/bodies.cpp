@@ -276,6 +276,7 @@ BodyModel MakeBody(const std::string& dir, const Proportions& prop, std::uint32_
   };
   BodyModel body;
   body.directory = dir;
+  body.facing = turn;
   std::vector<Float3> restPose = orient(Apply(rig, PoseFor(1, 0)));
   mb.MutableVertices() = restPose;
   body.scene.materials.push_back(Material("body", colour));

@@ -19,6 +19,7 @@ struct BodyModel {
   writers::Scene3ds scene;     // model.3ds
   std::vector<std::vector<writers::Point3>> frames;  // model.pvf, engine coordinates
   MeshBuilder mesh;            // the object "body" as built, rest pose
+  float facing = 0;            // where its front looks: radians about z from file +x
   // Points inside closed parts (chest, head) and those parts' faces.
   struct Solid {
     Float3 point;

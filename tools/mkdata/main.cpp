@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                       {std::string(dir) + "kestrava.bmp", writers::EncodeBmp(tile.width(), tile.height(), tile.Bgr())}});
   }
   set.AddLoose(mkdata::MakeSplash());
-  set.AddToArchive("menu.dat", mkdata::MakeMenuIcons());
+  set.AddToArchive("menu.dat", mkdata::MakeMenuIcons(&facts.probes));
   set.AddToArchive("menufx.dat", mkdata::MakeLogoModels());
   set.AddLoose(mkdata::MakeProductBox(&facts.probes));
   set.AddToArchive("graphics.dat", mkdata::MakeMatchModels());

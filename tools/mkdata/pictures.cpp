@@ -197,14 +197,41 @@ std::vector<NamedFile> MakeSkies() {
 }
 
 Canvas MakeEnvironmentMap() {
+  // The chrome mapping reads row v = (1 + ny (1 - dy)) / 2 for a view-space
+  // normal's height ny: faces turned up read the bottom rows, faces turned
+  // down the top rows, faces square to the camera the middle. So the sky
+  // lies below the middle, the ground above it, and a bright horizon just
+  // below the middle gives facing surfaces their shine.
   Canvas c(256, 256);
+  const Rgba groundFar = Hex(0x24160C), groundNear = Hex(0xA88A66);
+  const Rgba horizon = Hex(0xFFFFFF), skyNear = Hex(0xC8DCF8), skyHigh = Hex(0x1E4698);
   for (int y = 0; y < 256; ++y) {
-    float t = float(y) / 255.0f;
-    Rgba col = t < 0.5f ? Mix(Hex(0x3060B0), Hex(0xE8F0FF), t * 2) : Mix(Hex(0x503820), Hex(0x181008), (t - 0.5f) * 2);
+    const float t = float(y) / 255.0f;
+    Rgba col;
+    if (t < 0.44f) col = Mix(groundFar, groundNear, t / 0.44f);
+    else if (t < 0.53f) col = Mix(groundNear, horizon, (t - 0.44f) / 0.09f);
+    else if (t < 0.58f) col = Mix(horizon, skyNear, (t - 0.53f) / 0.05f);
+    else col = Mix(skyNear, skyHigh, (t - 0.58f) / 0.42f);
     for (int x = 0; x < 256; ++x) c.at(x, y) = col;
   }
-  c.FillRect(0, 126, 256, 130, Hex(0xFFFFFF));  // the bright horizon of chrome
-  Clouds(c, 501, Hex(0xFFFFFF, 0.5f), 64, 0.6f);
+  Clouds(c, 501, Hex(0xFFFFFF, 0.45f), 48, 0.6f);
+  // Dim towards the sides, so surfaces turning away from the camera darken
+  // and a turning icon sweeps its highlight across.
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float k = 0.55f + 0.45f * std::cos((float(x) / 255.0f - 0.5f) * kPi);
+      Rgba& p = c.at(x, y);
+      p.r *= k, p.g *= k, p.b *= k;
+    }
+  return c;
+}
+
+Canvas MakeIconPaint(std::uint32_t rgb, std::uint32_t seed) {
+  const Rgba base = Hex(rgb);
+  const Rgba light = Mix(base, Hex(0xFFFFFF), 0.3f);
+  Canvas c(64, 64);
+  c.VerticalGradient(light, base);
+  c.Grain(seed, 16, 0.06f, 3);
   return c;
 }
 

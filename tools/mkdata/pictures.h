@@ -20,6 +20,8 @@ std::vector<NamedFile> MakeMenuPictures();    // menu.dat: the 15 table pictures
 std::vector<NamedFile> MakeSplash();          // data/mnu/splashe.jpg, splasha.jpg
 std::vector<NamedFile> MakeSkies();           // graphics.dat: skybox/...
 Canvas MakeEnvironmentMap();                  // chrome reflections (env.jpg, chrome.jpg)
+// The colour a menu icon is painted in, under its chrome reflections.
+Canvas MakeIconPaint(std::uint32_t rgb, std::uint32_t seed);
 Canvas MakeCornerLogo();                      // logodown.jpg: drawn additively, black is invisible
 Canvas MakeBackdropTile(std::uint32_t seed);  // kestrava.bmp, tiled 3 x 3
 // A body skin for a team colour (0xRRGGBB shirt) and a style seed.

@@ -30,9 +30,24 @@ struct InsideProbe {
   Float3 point;  // file coordinates (z up)
 };
 
+// How a menu model must stand before the menus' icon camera, which looks
+// along the engine's +z with +x on the right of the screen and +y up.
+struct FacingProbe {
+  enum class Shape {
+    PointsRight,  // narrows to a tip at its largest engine x, broad at the other end
+    PointsLeft,   // the same mirrored: the tip at its smallest engine x
+    FacesCamera,  // a body: wider (x) than deep (z), toes (its lowest part) towards -z
+  };
+  std::string model;
+  Shape shape = Shape::PointsRight;
+  float minHeight = 0;  // engine y extent it must reach at least
+  float spin = 0;       // the turn about the vertical the screens first show it at (Icon3D::SetSpin)
+};
+
 struct Probes {
   std::vector<TexelProbe> texels;
   std::vector<InsideProbe> insides;
+  std::vector<FacingProbe> facings;
 };
 
 // Probes up to `most` faces of the object, spread over it, taking only faces

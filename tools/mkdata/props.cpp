@@ -1,5 +1,6 @@
 #include "tools/mkdata/props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,15 @@ namespace mkdata {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Bodies as menu icons: about 200 units tall, so the information screens
+// (size 0.9) show them some 170 pixels high and the creation screen's row
+// of four (size 0.6) still fits side by side.
+constexpr float kBodyIconScale = 4.5f;
+constexpr float kBodyIconMinHeight = 180.0f;
+// The screens that page through players start each one's turn at this
+// spin (0.01 a unit of the animation clock, 500 units ahead); the bodies
+// face the camera there.
+constexpr float kBodyIconFirstSpin = 5.0f;
 using Outline = std::vector<std::array<float, 2>>;
 
 writers::Bytes OneObject(const MeshBuilder& mb, const std::string& name,
@@ -58,16 +68,61 @@ void Bar(MeshBuilder& mb, float x0, float z0, float x1, float z1, float width, f
   Plate(mb, {{x0 + nx, z0 + nz}, {x0 - nx, z0 - nz}, {x1 - nx, z1 - nz}, {x1 + nx, z1 + nz}}, depth, m);
 }
 
-writers::Material3ds Chrome(const std::string& name, std::uint32_t rgb) {
-  return Material(name, rgb, "metal.jpg");
+// The menus' icon camera looks along the engine's +z, which is the file's
+// -y, and has the file's -x on its right. Icons are built as seen from their
+// front (-y) with +x to the right, as the logo screens see their models;
+// half a turn about z shows that side to the icon camera.
+void FaceIconCamera(MeshBuilder& mb) { mb.Rotate(0, 2, kPi); }
+
+// The colours icons are painted in, one picture each, under the chrome
+// reflections the menus lay over them (the material colour is not used).
+struct Paint {
+  const char* file;
+  std::uint32_t rgb;
+};
+constexpr Paint kPaints[] = {
+    {"green.jpg", 0x30C040},  {"red.jpg", 0xE03028},    {"blue.jpg", 0x3070E8},     {"gold.jpg", 0xF0B028},
+    {"orange.jpg", 0xF07818}, {"steel.jpg", 0x90A0C8},  {"silver.jpg", 0xD0D4DC},   {"olive.jpg", 0x98987C},
+    {"pine.jpg", 0x2C8048},   {"sand.jpg", 0xD0A868},   {"brick.jpg", 0xC06040},    {"pump.jpg", 0x3C7CD0},
+    {"gasa.jpg", 0x48A848},   {"gasb.jpg", 0xC03C3C},
+};
+
+std::uint32_t PaintColour(const std::string& file) {
+  for (const Paint& p : kPaints)
+    if (file == p.file) return p.rgb;
+  return 0xFFFFFF;
 }
 
-// One icon: built by fn in a builder, centred on its origin.
-NamedFile Icon(const std::string& path, std::uint32_t rgb, void (*fn)(MeshBuilder&)) {
-  MeshBuilder mb;
-  fn(mb);
-  return {path, OneObject(mb, "icon", {Chrome("icon", rgb)})};
-}
+// Icons of one folder and the paint pictures they use.
+class IconFolder {
+ public:
+  explicit IconFolder(std::string dir) : dir_(std::move(dir)) {}
+  writers::Material3ds Painted(const std::string& material, const std::string& paint) {
+    if (std::find(used_.begin(), used_.end(), paint) == used_.end()) used_.push_back(paint);
+    return Material(material, PaintColour(paint), paint);
+  }
+  // One icon built by fn, centred on its origin, in one paint.
+  void Add(const std::string& name, const std::string& paint, void (*fn)(MeshBuilder&)) {
+    MeshBuilder mb;
+    fn(mb);
+    FaceIconCamera(mb);
+    files_.push_back({dir_ + name, OneObject(mb, "icon", {Painted("icon", paint)})});
+  }
+  void AddFile(const std::string& name, writers::Bytes bytes) { files_.push_back({dir_ + name, std::move(bytes)}); }
+  const std::string& Dir() const { return dir_; }
+  // The icons, then their paint pictures.
+  std::vector<NamedFile> Files() const {
+    std::vector<NamedFile> out = files_;
+    std::uint32_t seed = 900;
+    for (const std::string& paint : used_) out.push_back({dir_ + paint, Jpeg(MakeIconPaint(PaintColour(paint), seed++))});
+    return out;
+  }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> used_;
+  std::vector<NamedFile> files_;
+};
 
 // A rifle of the given kind, along +x, centred at the origin, about 1 unit long.
 void RifleShape(MeshBuilder& mb, int kind, const std::string& body, const std::string& dark) {
@@ -91,87 +146,102 @@ void RifleShape(MeshBuilder& mb, int kind, const std::string& body, const std::s
 
 }  // namespace
 
-std::vector<NamedFile> MakeMenuIcons() {
-  std::vector<NamedFile> out;
-  Canvas metal = MakeSurface(Surface::Metal, 41, 128);
-  out.push_back({"3dicons/metal.jpg", Jpeg(metal)});
-  out.push_back({"gameicon/metal.jpg", Jpeg(metal)});
-  out.push_back(Icon("3dicons/start.3ds", 0x40C040, [](MeshBuilder& mb) {
+std::vector<NamedFile> MakeMenuIcons(Probes* probes) {
+  IconFolder icons("3dicons/");
+  icons.Add("start.3ds", "green.jpg", [](MeshBuilder& mb) {
     Plate(mb, {{-14, -18}, {20, 0}, {-14, 18}}, 8, "icon");
-  }));
-  out.push_back(Icon("3dicons/a-right.3ds", 0xC0C0C0, [](MeshBuilder& mb) {
+  });
+  icons.Add("a-right.3ds", "orange.jpg", [](MeshBuilder& mb) {
     Plate(mb, {{-18, -5}, {2, -5}, {2, -14}, {20, 0}, {2, 14}, {2, 5}, {-18, 5}}, 7, "icon");
-  }));
-  out.push_back(Icon("3dicons/a-left.3ds", 0xC0C0C0, [](MeshBuilder& mb) {
+  });
+  icons.Add("a-left.3ds", "orange.jpg", [](MeshBuilder& mb) {
     Plate(mb, {{18, 5}, {-2, 5}, {-2, 14}, {-20, 0}, {-2, -14}, {-2, -5}, {18, -5}}, 7, "icon");
-  }));
-  out.push_back(Icon("3dicons/x.3ds", 0xD03030, [](MeshBuilder& mb) {
+  });
+  icons.Add("x.3ds", "red.jpg", [](MeshBuilder& mb) {
     Bar(mb, -15, -15, 15, 15, 8, 7, "icon");
     Bar(mb, -15, 15, 15, -15, 8, 7.2f, "icon");
-  }));
-  out.push_back(Icon("3dicons/stats.3ds", 0x4080D0, [](MeshBuilder& mb) {
+  });
+  icons.Add("stats.3ds", "blue.jpg", [](MeshBuilder& mb) {
     mb.Box({-18, -4, -16}, {-8, 4, 0}, "icon");
     mb.Box({-5, -4, -16}, {5, 4, 10}, "icon");
     mb.Box({8, -4, -16}, {18, 4, 4}, "icon");
     mb.Box({-20, -5, -19}, {20, 5, -16}, "icon");
-  }));
-  out.push_back(Icon("3dicons/research.3ds", 0xD0B040, [](MeshBuilder& mb) {
+  });
+  icons.Add("research.3ds", "gold.jpg", [](MeshBuilder& mb) {
     Ring(mb, -4, 5, 11, 4, 6, 16, "icon");
     Bar(mb, 4, -3, 17, -17, 6, 6, "icon");
-  }));
-  out.push_back(Icon("3dicons/config.3ds", 0xA0A0B0, [](MeshBuilder& mb) {
+  });
+  icons.Add("config.3ds", "steel.jpg", [](MeshBuilder& mb) {
     Ring(mb, 0, 0, 11, 7, 7, 20, "icon");
     for (int t = 0; t < 8; ++t) {
       float a = 2 * kPi * float(t) / 8;
       Bar(mb, std::cos(a) * 13, std::sin(a) * 13, std::cos(a) * 19, std::sin(a) * 19, 5, 6.5f, "icon");
     }
-  }));
-  out.push_back(Icon("3dicons/plus.3ds", 0x40C040, [](MeshBuilder& mb) {
+  });
+  icons.Add("plus.3ds", "green.jpg", [](MeshBuilder& mb) {
     Bar(mb, -17, 0, 17, 0, 9, 7, "icon");
     Bar(mb, 0, -17, 0, 17, 9, 7.2f, "icon");
-  }));
-  out.push_back(Icon("3dicons/minus.3ds", 0xD03030, [](MeshBuilder& mb) { Bar(mb, -17, 0, 17, 0, 9, 7, "icon"); }));
+  });
+  icons.Add("minus.3ds", "red.jpg", [](MeshBuilder& mb) { Bar(mb, -17, 0, 17, 0, 9, 7, "icon"); });
+  const std::string menu = "menu.dat/" + icons.Dir();
+  probes->facings.push_back({menu + "a-right.3ds", FacingProbe::Shape::PointsRight});
+  probes->facings.push_back({menu + "a-left.3ds", FacingProbe::Shape::PointsLeft});
+  probes->facings.push_back({menu + "start.3ds", FacingProbe::Shape::PointsRight});
 
   // Game icons: the bodies, the rifles and the arenas.
+  IconFolder game("gameicon/");
   std::vector<BodyModel> bodies = MakeBodies();
-  const char* bodyIcons[] = {"gameicon/male1.3ds", "gameicon/male2.3ds", "gameicon/female1.3ds", "gameicon/female2.3ds"};
-  for (int i = 0; i < 4; ++i) {
-    writers::Scene3ds scene = bodies[std::size_t(i)].scene;
-    scene.materials = {Chrome("body", 0xC0A080)};
-    out.push_back({bodyIcons[i], writers::Write3ds(scene)});
+  const char* bodyIcons[] = {"male1", "male2", "female1", "female2"};
+  const std::uint32_t shirts[] = {0x3060B0, 0x6A7A30, 0xB03060, 0x208888};
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The body in its rest pose, facing the icon camera when a screen first
+    // shows it, at the size the information screens want, in a skin of its own.
+    MeshBuilder mb = bodies[i].mesh;
+    mb.Rotate(0, 2, kPi / 2 - bodies[i].facing + kBodyIconFirstSpin);
+    mb.ScaleFrom(0, kBodyIconScale);
+    const std::string skin = std::string(bodyIcons[i]) + ".jpg";
+    const bool woman = i >= 2;
+    game.AddFile(std::string(bodyIcons[i]) + ".3ds", OneObject(mb, "body", {Material("body", 0xFFFFFF, skin)}));
+    game.AddFile(skin, Jpeg(MakeBodySkin(shirts[i], 1 + 6 * std::uint32_t(i), woman)));
+    probes->facings.push_back({"menu.dat/gameicon/" + std::string(bodyIcons[i]) + ".3ds",
+                               FacingProbe::Shape::FacesCamera, kBodyIconMinHeight, kBodyIconFirstSpin});
   }
-  const char* gunIcons[] = {"gameicon/gunp.3ds", "gameicon/guna.3ds", "gameicon/gunb.3ds"};
+  const char* gunIcons[] = {"gunp.3ds", "guna.3ds", "gunb.3ds"};
+  const char* gunPaints[] = {"pump.jpg", "gasa.jpg", "gasb.jpg"};
   for (int k = 0; k < 3; ++k) {
     MeshBuilder mb;
     RifleShape(mb, k, "icon", "icon");
     mb.ScaleFrom(0, 50);
-    out.push_back({gunIcons[k], OneObject(mb, "icon", {Chrome("icon", 0x8090A0), Chrome("bottle", 0xC0C0C0)})});
+    FaceIconCamera(mb);
+    game.AddFile(gunIcons[k], OneObject(mb, "icon", {game.Painted("icon", gunPaints[k]), game.Painted("bottle", "silver.jpg")}));
   }
-  out.push_back(Icon("gameicon/bunker.3ds", 0x909080, [](MeshBuilder& mb) {
+  game.Add("bunker.3ds", "olive.jpg", [](MeshBuilder& mb) {
     mb.Box({-20, -14, -10}, {20, 14, 4}, "icon");
     mb.Box({-24, -18, -14}, {24, 18, -10}, "icon");
     mb.Box({-8, -10, 4}, {8, 10, 9}, "icon");
-  }));
-  out.push_back(Icon("gameicon/gloomy.3ds", 0x406040, [](MeshBuilder& mb) {
+  });
+  game.Add("gloomy.3ds", "pine.jpg", [](MeshBuilder& mb) {
     mb.Cylinder({0, 0, -22}, 3, 2.5f, 16, 8, "icon");
     mb.Cylinder({0, 0, -8}, 14, 0, 30, 10, "icon");
-  }));
-  out.push_back(Icon("gameicon/irish.3ds", 0x30A040, [](MeshBuilder& mb) {
+  });
+  game.Add("irish.3ds", "green.jpg", [](MeshBuilder& mb) {
     for (int l = 0; l < 3; ++l) {
       float a = kPi / 2 + 2 * kPi * float(l) / 3;
       Plate(mb, Circle(std::cos(a) * 9, std::sin(a) * 9 + 4, 9, 16), 5 + 0.2f * float(l), "icon");
     }
     Bar(mb, 0, 0, 4, -20, 3, 4, "icon");
-  }));
-  out.push_back(Icon("gameicon/hilltop.3ds", 0xA09070, [](MeshBuilder& mb) {
+  });
+  game.Add("hilltop.3ds", "sand.jpg", [](MeshBuilder& mb) {
     mb.Cylinder({0, 0, -18}, 22, 0, 30, 12, "icon");
     mb.Box({-5, -5, 9}, {5, 5, 16}, "icon");
-  }));
-  out.push_back(Icon("gameicon/ghetto.3ds", 0x907060, [](MeshBuilder& mb) {
+  });
+  game.Add("ghetto.3ds", "brick.jpg", [](MeshBuilder& mb) {
     mb.Box({-22, -8, -18}, {-8, 8, 10}, "icon");
     mb.Box({-6, -8, -18}, {6, 8, 18}, "icon");
     mb.Box({8, -8, -18}, {22, 8, 2}, "icon");
-  }));
+  });
+  std::vector<NamedFile> out = icons.Files();
+  for (NamedFile& f : game.Files()) out.push_back(std::move(f));
   return out;
 }
 

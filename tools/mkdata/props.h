@@ -8,7 +8,9 @@
 
 namespace mkdata {
 
-std::vector<NamedFile> MakeMenuIcons();   // menu.dat: 3dicons/*.3ds, gameicon/*.3ds and their metal.jpg
+// menu.dat: 3dicons/*.3ds, gameicon/*.3ds and their paint pictures; probes
+// of how the arrows and bodies stand before the icon camera.
+std::vector<NamedFile> MakeMenuIcons(Probes* probes);
 std::vector<NamedFile> MakeLogoModels();  // menufx.dat: ks3dlogo/3dlogo.3ds, orvalogo/orvanthe.3ds
 // data/mnu/publish/package.3ds and its cover; probes of the cover's faces and the box.
 std::vector<NamedFile> MakeProductBox(Probes* probes);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "engine/font.h"
 #include "platform/merge_alpha.h"
+#include "engine/math/matrix4.h"
 #include "engine/mesh.h"
 #include "engine/ray.h"
 #include "engine/model3ds/model_3ds.h"
@@ -369,6 +371,72 @@ bool CheckInside(const InsideProbe& probe, const CheckFacts& facts) {
   return true;
 }
 
+// Bounds and mean of a set of points.
+struct Bounds {
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f}, sum{0, 0, 0};
+  int count = 0;
+  void Add(const Vec3& p) {
+    lo = Vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+    hi = Vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    sum = sum + p;
+    ++count;
+  }
+  Vec3 Size() const { return hi - lo; }
+  Vec3 Mean() const { return sum * (1.0f / float(std::max(1, count))); }
+};
+
+float Axis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// The vertices of the mesh whose coordinate `axis` lies within `band` (a
+// share of the whole extent) of its low or high end.
+Bounds EndOf(const std::vector<Vec3>& points, const Bounds& all, int axis, bool high, float band) {
+  Bounds end;
+  const float reach = Axis(all.Size(), axis) * band;
+  for (const Vec3& p : points) {
+    const float d = high ? Axis(all.hi, axis) - Axis(p, axis) : Axis(p, axis) - Axis(all.lo, axis);
+    if (d <= reach) end.Add(p);
+  }
+  return end;
+}
+
+// The model as the program loads it stands before the icon camera as the
+// probe says: arrows point the way their names say, bodies face the camera.
+bool CheckFacing(const FacingProbe& probe, const CheckFacts& facts) {
+  Model3DS model(probe.model.c_str(), TextureDirectory(probe.model, facts).c_str());
+  const ClearOnExit clear{model};
+  const MeshNode* node = model.MeshObjectAt(0);
+  if (node == nullptr || node->mesh == nullptr || node->mesh->vertexCount == 0)
+    return Fail(probe.model, "has no mesh to look at");
+  // Turned as the icon's spin turns it (its slight rocking left out).
+  Matrix4 turn;
+  EulerMatrix(turn, 0.0f, probe.spin, 0.0f);
+  std::vector<Vec3> points;
+  Bounds all;
+  for (std::int32_t v = 0; v < node->mesh->vertexCount; ++v) {
+    points.push_back(node->mesh->vertices[v].position.Transform(turn));
+    all.Add(points.back());
+  }
+  const Vec3 size = all.Size();
+  if (size.y < probe.minHeight) return Fail(probe.model, "is too small for the screens that show it");
+  switch (probe.shape) {
+    case FacingProbe::Shape::PointsRight:
+    case FacingProbe::Shape::PointsLeft: {
+      const bool right = probe.shape == FacingProbe::Shape::PointsRight;
+      const Bounds tip = EndOf(points, all, 0, right, 0.02f), tail = EndOf(points, all, 0, !right, 0.02f);
+      if (tip.Size().y > 0.1f * size.y || tail.Size().y < 0.25f * size.y)
+        return Fail(probe.model, right ? "does not point right on screen" : "does not point left on screen");
+      return true;
+    }
+    case FacingProbe::Shape::FacesCamera: {
+      const Bounds feet = EndOf(points, all, 1, false, 0.08f);
+      if (size.x <= size.z) return Fail(probe.model, "stands edge-on to the camera");
+      if (feet.Mean().z >= all.Mean().z) return Fail(probe.model, "turns its back to the camera");
+      return true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& facts) {
@@ -385,6 +453,7 @@ bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& 
   for (const FontFact& font : facts.fonts) ok = ok && CheckFont(font);
   ok = ok && CheckTexels(facts.probes.texels, facts);
   for (const InsideProbe& probe : facts.probes.insides) ok = ok && CheckInside(probe, facts);
+  for (const FacingProbe& probe : facts.probes.facings) ok = ok && CheckFacing(probe, facts);
   if (chdir(old) != 0) std::perror("mkdata: chdir back");
   return ok;
 }

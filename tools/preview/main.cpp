@@ -108,7 +108,7 @@ void Models(preview::Stage& stage, const std::string& out) {
       if (f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".3ds") == 0) paths.push_back(archive + f.path);
   };
   addModels(mkdata::MakeRifles(&unused), "graphics.dat/");
-  addModels(mkdata::MakeMenuIcons(), "menu.dat/");
+  addModels(mkdata::MakeMenuIcons(&unused), "menu.dat/");
   addModels(mkdata::MakeLogoModels(), "menufx.dat/");
   for (const std::string& path : paths) {
     Model3DS model(path.c_str(), path.substr(0, path.rfind('/') + 1).c_str());
