@@ -1,6 +1,7 @@
 #include "renderer/gl/draw_batch.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/render_device.h"
@@ -82,7 +83,6 @@ void Batcher::Apply(const DrawState& s) {
     Toggle(GL_FOG, s.fog);
     if (s.fog) {
       glFogi(GL_FOG_MODE, GL_LINEAR);
-      glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
       glFogf(GL_FOG_START, s.fogStart);
       glFogf(GL_FOG_END, s.fogEnd);
       const GLfloat c[4] = {s.fogColour[0], s.fogColour[1], s.fogColour[2], 1.0f};
@@ -96,18 +96,55 @@ void Batcher::Apply(const DrawState& s) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glShadeModel(GL_SMOOTH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    matricesKnown_ = false;
+    fogSource_ = 0;
   }
   applied_ = s;
   haveApplied_ = true;
 }
 
+void Batcher::UseClipSpace() {
+  if (!matricesKnown_ || !clipSpace_) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    matricesKnown_ = clipSpace_ = true;
+    buffer_ = 0;
+  }
+  if (current_.fog) FogSource(GL_FOG_COORD);
+}
+
+void Batcher::UseMatrices(const float* objectToEye, const float* clip, GLuint buffer) {
+  const bool known = matricesKnown_ && !clipSpace_;
+  if (!known || std::memcmp(clip_, clip, sizeof clip_) != 0) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(clip);
+    std::memcpy(clip_, clip, sizeof clip_);
+  }
+  if (!known || std::memcmp(objectToEye_, objectToEye, sizeof objectToEye_) != 0) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(objectToEye);
+    std::memcpy(objectToEye_, objectToEye, sizeof objectToEye_);
+  }
+  if (!known || buffer_ != buffer) Gl().BindBuffer(GL_ARRAY_BUFFER, buffer);
+  buffer_ = buffer;
+  matricesKnown_ = true;
+  clipSpace_ = false;
+  if (applied_.fog) FogSource(GL_FRAGMENT_DEPTH);
+}
+
+void Batcher::FogSource(GLenum source) {
+  if (fogSource_ == source) return;
+  glFogi(GL_FOG_COORD_SRC, static_cast<GLint>(source));
+  fogSource_ = source;
+}
+
 void Batcher::Flush() {
   if (vertices_.empty()) return;
   Apply(current_);
+  UseClipSpace();
   const GLsizei stride = sizeof(GpuVertex);
   const GpuVertex* v = vertices_.data();
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -133,6 +170,38 @@ void Batcher::Flush() {
   }
   glDrawArrays(current_.primitive, 0, static_cast<GLsizei>(vertices_.size()));
   vertices_.clear();
+}
+
+void Batcher::Draw(const DrawState& state, const BufferedDraw& d) {
+  if ((d.count <= 0 && d.spans <= 0) || !d.buffer) return;
+  Flush();
+  current_ = state;
+  Apply(state);
+  UseMatrices(d.objectToEye, d.clip, d.buffer);
+  const GLsizei stride = sizeof(BufferVertex);
+  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, at(offsetof(BufferVertex, x)));
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_FLOAT, stride, at(offsetof(BufferVertex, r)));
+  Gl().ClientActiveTexture(GL_TEXTURE1);
+  if (state.tex1) {
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(BufferVertex, u1)));
+  } else {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  Gl().ClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(BufferVertex, u0)));
+  glDisableClientState(GL_FOG_COORD_ARRAY);
+  if (d.spans == 1)
+    glDrawArrays(GL_TRIANGLES, d.firsts[0], d.counts[0]);
+  else if (d.spans > 1)
+    Gl().MultiDrawArrays(GL_TRIANGLES, d.firsts, d.counts, d.spans);
+  else
+    Gl().DrawRangeElements(GL_TRIANGLES, d.minIndex, d.maxIndex, d.count, GL_UNSIGNED_INT,
+                           d.indices);
 }
 
 void DeferredFaces::Add(const DrawState& state, const GpuVertex* v, std::size_t count,

@@ -1,7 +1,8 @@
 // Geometry on its way to OpenGL: vertices already in clip space with their
 // colour, two texture coordinate pairs and view depth (the fog coordinate),
-// grouped by draw state. Translucent faces wait in DeferredFaces until the
-// device flushes them back to front.
+// grouped by draw state; and index lists over vertex buffers drawn through
+// loaded matrices. Translucent faces wait in DeferredFaces until the device
+// flushes them back to front.
 #pragma once
 
 #include <GL/gl.h>
@@ -32,6 +33,29 @@ struct DrawState {
   bool operator==(const DrawState& o) const;
 };
 
+// One vertex of a buffer: object-space position, colour, two coordinate pairs.
+struct BufferVertex {
+  float x, y, z;
+  float r, g, b, a;
+  float u0, v0, u1, v1;
+};
+
+// Triangles from a buffer of BufferVertex, drawn through the object-to-camera
+// and camera-to-clip matrices (OpenGL layout); the fog coordinate is the
+// view depth. Either an index list, or (spans > 0) runs of consecutive
+// vertices, three to a triangle.
+struct BufferedDraw {
+  GLuint buffer = 0;
+  const float* objectToEye = nullptr;
+  const float* clip = nullptr;
+  const GLuint* indices = nullptr;
+  GLsizei count = 0;
+  GLuint minIndex = 0, maxIndex = 0;  // the range the indices lie in
+  const GLint* firsts = nullptr;
+  const GLsizei* counts = nullptr;
+  GLsizei spans = 0;
+};
+
 // The GL factor of a blend code; codes outside 0..7 read as one.
 GLenum BlendFactor(int code);
 
@@ -43,16 +67,29 @@ class Batcher {
   void Invalidate() { haveApplied_ = false; }
   void Add(const DrawState& state, const GpuVertex* v, std::size_t count);
   void Flush();
+  // Draws after everything queued (d.count 0 draws nothing).
+  void Draw(const DrawState& state, const BufferedDraw& d);
   // Polygons sent to GL since the counter was last read (for benchmarks).
   std::size_t Pending() const { return vertices_.size(); }
 
  private:
   void Apply(const DrawState& s);
+  // Identity matrices, no buffer and the fog coordinate array (clip-space
+  // vertices), or the given matrices, buffer and fog from the view depth.
+  void UseClipSpace();
+  void UseMatrices(const float* objectToEye, const float* clip, GLuint buffer);
+  void FogSource(GLenum source);
 
   std::vector<GpuVertex> vertices_;
   DrawState current_;
   DrawState applied_;
   bool haveApplied_ = false;
+  // What the matrices, buffer binding and fog source hold; reset with the
+  // applied state.
+  bool matricesKnown_ = false, clipSpace_ = false;
+  float objectToEye_[16] = {}, clip_[16] = {};
+  GLuint buffer_ = 0;
+  GLenum fogSource_ = 0;
   int windowHeight_ = 480;
 };
 

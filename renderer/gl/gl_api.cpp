@@ -23,6 +23,13 @@ bool GlApi::Load() {
   fetch(RenderbufferStorage, "glRenderbufferStorage");
   fetch(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
   fetch(CheckFramebufferStatus, "glCheckFramebufferStatus");
+  fetch(BlitFramebuffer, "glBlitFramebuffer");
+  fetch(GenBuffers, "glGenBuffers");
+  fetch(DeleteBuffers, "glDeleteBuffers");
+  fetch(BindBuffer, "glBindBuffer");
+  fetch(BufferData, "glBufferData");
+  fetch(DrawRangeElements, "glDrawRangeElements");
+  fetch(MultiDrawArrays, "glMultiDrawArrays");
   return ActiveTexture && ClientActiveTexture && FogCoordPointer;
 }
 
@@ -30,6 +37,11 @@ bool GlApi::HasFramebuffers() const {
   return GenFramebuffers && DeleteFramebuffers && GenRenderbuffers && DeleteRenderbuffers &&
          BindFramebuffer && BindRenderbuffer && RenderbufferStorage && FramebufferRenderbuffer &&
          CheckFramebufferStatus;
+}
+
+bool GlApi::HasBuffers() const {
+  return GenBuffers && DeleteBuffers && BindBuffer && BufferData && DrawRangeElements &&
+         MultiDrawArrays;
 }
 
 GlApi& Gl() {

@@ -27,7 +27,27 @@ struct GlApi {
   StorageFn RenderbufferStorage = nullptr;
   AttachFn FramebufferRenderbuffer = nullptr;
   StatusFn CheckFramebufferStatus = nullptr;
+  using BlitFn = void(APIENTRY*)(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0,
+                                 GLint dx1, GLint dy1, GLbitfield mask, GLenum filter);
+  BlitFn BlitFramebuffer = nullptr;  // optional
   bool HasFramebuffers() const;
+
+  // Buffer objects (OpenGL 1.5) and the draws the buffered meshes use.
+  using GenBuffersFn = void(APIENTRY*)(GLsizei n, GLuint* names);
+  using DeleteBuffersFn = void(APIENTRY*)(GLsizei n, const GLuint* names);
+  using BufferDataFn = void(APIENTRY*)(GLenum target, GLsizeiptr size, const void* data,
+                                       GLenum usage);
+  using DrawRangeFn = void(APIENTRY*)(GLenum mode, GLuint start, GLuint end, GLsizei count,
+                                      GLenum type, const void* indices);
+  GenBuffersFn GenBuffers = nullptr;
+  DeleteBuffersFn DeleteBuffers = nullptr;
+  BindFn BindBuffer = nullptr;
+  BufferDataFn BufferData = nullptr;
+  DrawRangeFn DrawRangeElements = nullptr;
+  using MultiDrawFn = void(APIENTRY*)(GLenum mode, const GLint* firsts, const GLsizei* counts,
+                                      GLsizei drawCount);
+  MultiDrawFn MultiDrawArrays = nullptr;
+  bool HasBuffers() const;
 
   // Looks the entry points up in the current context; false if one is missing.
   bool Load();

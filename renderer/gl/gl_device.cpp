@@ -36,42 +36,6 @@ bool IsDeviceFormat(std::int32_t format) {
 
 }  // namespace
 
-TextureSource SourceOf(const Texture* t) {
-  TextureSource s;
-  if (!t) return s;
-  s.key = t;
-  s.width = t->width;
-  s.height = t->height;
-  s.format = t->format;
-  s.sizeLevel = t->sizeLevel;
-  s.flags = t->flags;
-  // A pixel block whose texel size disagrees with its format is not read.
-  s.pixels = t->bytesPerPixel == TexelBytes(t->format) ? t->pixels : nullptr;
-  s.pixelCount = t->pixelCount > 0 ? static_cast<std::size_t>(t->pixelCount) : 0;
-  s.palette = t->palette;
-  return s;
-}
-
-MaterialInfo DescribeMaterial(const Material* m) {
-  MaterialInfo i;
-  if (!m) {
-    i.shading = 0;
-    i.colour[0] = i.colour[1] = i.colour[2] = 1.0f;
-    return i;
-  }
-  i.shading = m->shading;
-  i.transparency = m->transparency;
-  i.blendSrc = m->sourceBlend;
-  i.blendDst = m->destBlend;
-  i.texture = SourceOf(m->texture);
-  i.secondTexture = SourceOf(m->texture2);
-  i.stages = m->stageCount;
-  std::memcpy(i.colour, m->colour, sizeof i.colour);
-  i.alpha = m->alpha;
-  i.flags = m->flags;
-  return i;
-}
-
 // ---- Texture manager ------------------------------------------------------------
 
 void GlTextureManager::ReleaseAll() { device_.Core().ReleaseAllTextures(); }
@@ -185,46 +149,9 @@ void GlDevice::SetViewport(const std::int32_t* rect) {
 }
 
 void GlDevice::DrawMesh(const Mesh* mesh) {
-  if (!mesh || !mesh->faces || mesh->faceCount <= 0) return;
+  if (!mesh) return;
   core_.SetAmbient({ambient[0], ambient[1], ambient[2]});
-  const std::size_t vertexCount =
-      mesh->vertexCount > 0 ? static_cast<std::size_t>(mesh->vertexCount) : 0;
-  core_.BeginMesh(mesh->vertices ? vertexCount : 0, mesh,
-                  static_cast<std::size_t>(mesh->faceCount));
-  const Material* last = nullptr;
-  Surface surface;
-  bool resolved = false;
-  std::vector<VertexRef>& refs = refs_;
-  for (std::int32_t f = 0; f < mesh->faceCount; ++f) {
-    const Face& face = mesh->faces[f];
-    if (face.count < 3 || !face.vertices) continue;
-    const Material* m = face.material ? face.material : material_;
-    if (!resolved || m != last) {
-      surface = core_.Resolve(DescribeMaterial(m));
-      last = m;
-      resolved = true;
-    }
-    refs.resize(face.count);
-    bool complete = true;
-    for (std::int32_t k = 0; k < face.count && complete; ++k) {
-      const MeshVertex* v = face.vertices[k];
-      if (!v) {
-        complete = false;
-        break;
-      }
-      const std::ptrdiff_t index = mesh->vertices ? v - mesh->vertices : -1;
-      refs[k] = {reinterpret_cast<const float*>(v),
-                 face.uv0 ? reinterpret_cast<const float*>(&face.uv0[k]) : nullptr,
-                 face.uv1 ? reinterpret_cast<const float*>(&face.uv1[k]) : nullptr,
-                 (index >= 0 && static_cast<std::size_t>(index) < vertexCount)
-                     ? static_cast<int>(index)
-                     : -1};
-    }
-    if (!complete) continue;
-    core_.MeshFace(surface, refs.data(), face.count, {face.normal.x, face.normal.y, face.normal.z},
-                   f);
-  }
-  core_.EndMesh();
+  core_.DrawMesh(*mesh, material_);
   CopyCounters();
 }
 

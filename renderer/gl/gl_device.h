@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render_device.h"
+#include "renderer/gl/engine_records.h"
 #include "renderer/gl/render_core.h"
 
 namespace glr {
@@ -68,10 +69,5 @@ class GlDevice final : public RenderDevice {
   Image* grabbed_ = nullptr;
   std::vector<VertexRef> refs_;
 };
-
-// What the module reads from an engine texture.
-TextureSource SourceOf(const Texture* texture);
-// What the module reads from a material; null reads as untextured white.
-MaterialInfo DescribeMaterial(const Material* material);
 
 }  // namespace glr

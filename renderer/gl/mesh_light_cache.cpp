@@ -37,8 +37,9 @@ MeshLightCache::Entry* MeshLightCache::Begin(const void* key, std::size_t vertex
                                              const LightSet& lights, Rgb ambient,
                                              std::uint64_t frame) {
   if (!key) return nullptr;
-  Entry& e = entries_[key];
-  bool same = e.vertices.size() == vertexCount && e.faces.size() == faceCount &&
+  const auto [it, added] = entries_.try_emplace(key);
+  Entry& e = it->second;
+  bool same = !added && e.vertices.size() == vertexCount && e.faces.size() == faceCount &&
               ambient.r == e.ambient.r &&
               ambient.g == e.ambient.g && ambient.b == e.ambient.b &&
               SameLights(lights.All(), e.lights);
@@ -49,6 +50,7 @@ MeshLightCache::Entry* MeshLightCache::Begin(const void* key, std::size_t vertex
     e.ambient = ambient;
     e.vertices.assign(vertexCount, LitPoint{});
     e.faces.assign(faceCount, LitPoint{});
+    e.generation = ++generations_;
   }
   e.lastFrame = frame;
   return &e;

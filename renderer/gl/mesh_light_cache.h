@@ -45,10 +45,14 @@ class MeshLightCache {
     Rgb ambient{0, 0, 0};
     std::vector<LitPoint> vertices, faces;
     std::uint64_t lastFrame = 0;
+    // Changes whenever the entry is emptied: what was built from its light
+    // is out of date when its generation differs.
+    std::uint64_t generation = 0;
   };
 
  private:
   std::unordered_map<const void*, Entry> entries_;
+  std::uint64_t generations_ = 0;
 };
 
 }  // namespace glr

@@ -40,9 +40,11 @@ void RenderCore::Close() {
   if (window_.IsOpen()) {
     textures_.ReleaseAll();
     frame_.Release();
+    buffers_.Release();
   } else {
     textures_.Abandon();
     frame_.Abandon();
+    buffers_.Abandon();
   }
   window_.Close();
   deferred_ = DeferredFaces();
@@ -90,6 +92,7 @@ void RenderCore::FramePhase(int phase) {
     frame_.AfterPresent();
     framePresented_ = true;
     meshLights_.Sweep(++frames_);
+    buffers_.Sweep(frames_);
     AfterForeignGl();
   }
 }
@@ -162,16 +165,13 @@ Rgb RenderCore::LightAt(const VertexRef& v, const float* normal) const {
 
 void RenderCore::BeginMesh(std::size_t vertexCount, const void* key, std::size_t faceCount) {
   cache_.assign(vertexCount, CachedVertex{});
+  cacheSize_ = vertexCount;
+  cacheReady_ = true;
   lit_ = meshLights_.Begin(key, vertexCount, faceCount, view_.World(), lights_, ambient_, frames_);
 }
 
-void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal,
-                          int face) {
-  if (count < 3 || !window_.IsOpen()) return;
-  ++polygonsIn;
-  if (!s.twoSided && !view_.FacesEye(faceNormal, PointOf(v[0]))) return;
-  ++polygonsOut;
-  scratch_.resize(count);
+void RenderCore::LitCorners(const Surface& s, const VertexRef* v, int count, P3 faceNormal,
+                            int face, GpuVertex* out) {
   Rgb flat{0, 0, 0};
   float meanColour[3] = {0, 0, 0};
   if (s.shading == 1) {
@@ -194,37 +194,31 @@ void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 fa
   }
   for (int i = 0; i < count; ++i) {
     const VertexRef& in = v[i];
-    CachedVertex local;
-    CachedVertex* cv = (in.index >= 0 && static_cast<std::size_t>(in.index) < cache_.size())
-                           ? &cache_[in.index]
-                           : &local;
-    if (!cv->haveClip) {
-      cv->clip = view_.ToClip(view_.ToEye(PointOf(in)));
-      cv->haveClip = true;
-    }
-    if (s.shading == 2 && !cv->haveLight) {
-      const Rgb* kept = lit_ ? MeshLightCache::Vertex(*lit_, in.index, in.data) : nullptr;
-      if (kept) {
-        cv->light = *kept;
-      } else {
-        cv->light = LightAt(in, in.data + 3);
-        if (lit_) MeshLightCache::StoreVertex(*lit_, in.index, in.data, cv->light);
-      }
-      cv->haveLight = true;
-    }
-    GpuVertex& g = scratch_[i];
-    g.x = cv->clip.x;
-    g.y = cv->clip.y;
-    g.z = cv->clip.z;
-    g.w = cv->clip.w;
-    g.fog = cv->clip.depth;
+    GpuVertex& g = out[i];
     const float* rgba = in.data + 6;
     if (s.shading == 0) {
       g.r = s.colour[0];
       g.g = s.colour[1];
       g.b = s.colour[2];
     } else {
-      const Rgb l = s.shading == 1 ? flat : cv->light;
+      Rgb l = flat;
+      if (s.shading == 2) {
+        CachedVertex local;
+        CachedVertex* cv = (in.index >= 0 && static_cast<std::size_t>(in.index) < cache_.size())
+                               ? &cache_[in.index]
+                               : &local;
+        if (!cv->haveLight) {
+          const Rgb* kept = lit_ ? MeshLightCache::Vertex(*lit_, in.index, in.data) : nullptr;
+          if (kept) {
+            cv->light = *kept;
+          } else {
+            cv->light = LightAt(in, in.data + 3);
+            if (lit_) MeshLightCache::StoreVertex(*lit_, in.index, in.data, cv->light);
+          }
+          cv->haveLight = true;
+        }
+        l = cv->light;
+      }
       const float* base = s.shading == 1 ? meanColour : rgba;
       g.r = std::min(1.0f, base[0] + s.colour[0] * l.r);
       g.g = std::min(1.0f, base[1] + s.colour[1] * l.g);
@@ -237,6 +231,33 @@ void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 fa
     g.v0 = uv0[1];
     g.u1 = uv1[0];
     g.v1 = uv1[1];
+  }
+}
+
+void RenderCore::MeshFace(const Surface& s, const VertexRef* v, int count, P3 faceNormal,
+                          int face) {
+  if (count < 3 || !window_.IsOpen()) return;
+  ++polygonsIn;
+  if (!s.twoSided && !view_.FacesEye(faceNormal, PointOf(v[0]))) return;
+  ++polygonsOut;
+  scratch_.resize(count);
+  LitCorners(s, v, count, faceNormal, face, scratch_.data());
+  for (int i = 0; i < count; ++i) {
+    const VertexRef& in = v[i];
+    CachedVertex local;
+    CachedVertex* cv = (in.index >= 0 && static_cast<std::size_t>(in.index) < cache_.size())
+                           ? &cache_[in.index]
+                           : &local;
+    if (!cv->haveClip) {
+      cv->clip = view_.ToClip(view_.ToEye(PointOf(in)));
+      cv->haveClip = true;
+    }
+    GpuVertex& g = scratch_[i];
+    g.x = cv->clip.x;
+    g.y = cv->clip.y;
+    g.z = cv->clip.z;
+    g.w = cv->clip.w;
+    g.fog = cv->clip.depth;
   }
   EmitPolygon(s, scratch_.data(), count, false);
 }

@@ -10,6 +10,7 @@
 
 #include "renderer/gl/draw_batch.h"
 #include "renderer/gl/frame_keeper.h"
+#include "renderer/gl/mesh_buffers.h"
 #include "renderer/gl/mesh_light_cache.h"
 #include "renderer/gl/gl_window.h"
 #include "renderer/gl/light_set.h"
@@ -93,6 +94,15 @@ class RenderCore {
   // Meshes whose light is kept.
   std::size_t KeptMeshLights() const { return meshLights_.Size(); }
 
+  // An engine mesh, faces without a material in fallback. Opaque faces are
+  // drawn from the mesh's vertex buffer through the current matrices;
+  // translucent ones, and meshes whose faces use vertices outside the mesh's
+  // array, go face by face as MeshFace does. Same image either way.
+  void DrawMesh(const Mesh& mesh, const Material* fallback);
+  // Meshes with a vertex buffer, and buffer uploads since open.
+  std::size_t MeshBuffersKept() const { return buffers_.Size(); }
+  std::size_t MeshBufferUploads() const { return bufferUploads_; }
+
   // Immediate mode with the current material: in 2D, screen pixels y down
   // in submission order; in 3D, object space of the world matrix, unlit.
   void DrawLines(const VertexRef* v, int count);
@@ -133,6 +143,16 @@ class RenderCore {
   void FlushAll();
   void AfterForeignGl();
   Rgb LightAt(const VertexRef& v, const float* normal) const;
+  // Colour, alpha and texture coordinates of a mesh face's corners.
+  void LitCorners(const Surface& s, const VertexRef* v, int count, P3 faceNormal, int face,
+                  GpuVertex* out);
+  // One face of an engine mesh through MeshFace (skipped when incomplete).
+  void MeshFaceOf(const Mesh& mesh, int face, const Surface& s);
+  // Brings the mesh's buffer up to date and resolves its runs' surfaces into
+  // runSurfaces_; false when the mesh cannot be buffered.
+  bool CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh, const Material* fallback);
+  // Sizes the per-draw vertex cache for the mesh being drawn, when needed.
+  void ReadyVertexCache();
 
   GlWindow window_;
   Batcher batch_;
@@ -154,11 +174,21 @@ class RenderCore {
   };
   std::vector<StoredVertex> pending_;
   std::vector<CachedVertex> cache_;
+  std::size_t cacheSize_ = 0;
+  bool cacheReady_ = true;
   MeshLightCache meshLights_;
   MeshLightCache::Entry* lit_ = nullptr;  // the mesh being drawn
   std::uint64_t frames_ = 0;
   std::vector<GpuVertex> scratch_;
   std::vector<GpuVertex> fan_;
+  MeshBuffers buffers_;
+  std::size_t bufferUploads_ = 0;
+  std::vector<Surface> runSurfaces_;
+  std::vector<BufferVertex> bufferData_;
+  std::vector<GLuint> indices_;
+  std::vector<GLint> spanFirsts_;
+  std::vector<GLsizei> spanCounts_;
+  std::vector<VertexRef> refs_;
 };
 
 }  // namespace glr

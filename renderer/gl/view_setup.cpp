@@ -73,6 +73,32 @@ ClipPoint ViewSetup::ToClip(P3 e) const {
   return c;
 }
 
+M4 ViewSetup::ClipMatrix() const {
+  // Element (row r, column c) lives at m[c * 4 + r].
+  M4 p{};
+  const float range = (far_ - near_) != 0.0f ? (far_ - near_) : 1.0f;
+  if (perspective_) {
+    const float aspect =
+        viewport_.width > 0 ? static_cast<float>(viewport_.height) / viewport_.width : 1.0f;
+    p.m[0] = zoom_ * aspect;
+    p.m[5] = zoom_;
+    p.m[10] = (far_ + near_) / range;
+    p.m[14] = -2.0f * far_ * near_ / range;
+    p.m[11] = 1.0f;  // w is the view depth
+    return p;
+  }
+  const float w = (right_ - left_) != 0.0f ? (right_ - left_) : 1.0f;
+  const float h = (top_ - bottom_) != 0.0f ? (top_ - bottom_) : 1.0f;
+  p.m[0] = 2.0f / w;
+  p.m[12] = -2.0f * left_ / w - 1.0f;
+  p.m[5] = 2.0f / h;
+  p.m[13] = -2.0f * bottom_ / h - 1.0f;
+  p.m[10] = 2.0f / range;
+  p.m[14] = -2.0f * near_ / range - 1.0f;
+  p.m[15] = 1.0f;
+  return p;
+}
+
 P3 ViewSetup::Project(P3 objectPoint) const {
   const P3 e = ToEye(objectPoint);
   const float cx = viewport_.x + viewport_.width * 0.5f;

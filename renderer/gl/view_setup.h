@@ -40,6 +40,10 @@ class ViewSetup {
   P3 ToEye(P3 objectPoint) const { return TransformPoint(objectToEye_, objectPoint); }
   // Camera space to clip space.
   ClipPoint ToClip(P3 eye) const;
+  // The same two steps as matrices for OpenGL (column-major, column vectors):
+  // object to camera space, and camera to clip space exactly as ToClip.
+  const M4& ObjectToEye() const { return objectToEye_; }
+  M4 ClipMatrix() const;
   // Screen x, y in pixels and view depth; unclamped behind the eye.
   P3 Project(P3 objectPoint) const;
   // True when a face with this object-space normal, through objectPoint,

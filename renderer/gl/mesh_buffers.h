@@ -1,0 +1,83 @@
+// Each mesh's static vertex data in a GL buffer: one vertex per face corner
+// with its object-space position, lit colour and texture coordinates. The
+// buffer is rebuilt only when the mesh, its materials' colours or the light
+// it was lit with change; a copy of what it was built from tells a change.
+// Per frame only the faces that face the eye are listed for drawing.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/mesh.h"
+#include "renderer/gl/draw_batch.h"
+#include "renderer/gl/matrix_ops.h"
+
+class Material;
+
+namespace glr {
+
+class MeshBuffers {
+ public:
+  // One face as built: its corners in the buffer from first on, the normal
+  // and first corner's position for the face-to-eye test. count 0: the face
+  // is not drawn (fewer than three corners or a missing vertex).
+  struct FaceInfo {
+    P3 normal, at;
+    std::uint32_t first = 0;
+    std::int32_t count = 0;
+    const Material* material = nullptr;  // the face's, or the mesh's fallback
+  };
+  struct Corner {
+    std::int32_t vertex;
+    float uv0[2], uv1[2];
+  };
+  // Consecutive faces of one material, with what their colours came from.
+  struct Run {
+    const Material* material = nullptr;
+    std::uint32_t firstFace = 0, endFace = 0;
+    bool triangles = true;  // every face drawn has three corners
+    int shading = 0, transparency = 0;
+    float colour[3] = {0, 0, 0};
+    float alpha = 1.0f;
+  };
+  struct Entry {
+    GLuint buffer = 0;
+    bool built = false;
+    std::uint64_t lightGeneration = 0;
+    std::uint64_t lastFrame = 0;
+    std::vector<MeshVertex> vertices;
+    std::vector<FaceInfo> faces;
+    std::vector<Corner> corners;
+    std::vector<Run> runs;
+  };
+
+  MeshBuffers() = default;
+  MeshBuffers(const MeshBuffers&) = delete;
+  MeshBuffers& operator=(const MeshBuffers&) = delete;
+
+  // The entry of a mesh (made empty when new), marked as drawn this frame.
+  Entry& Get(const Mesh* key, std::uint64_t frame);
+  // True when the mesh's vertices and faces are those the entry was built
+  // from (materials by address; their colours are checked by the caller).
+  static bool Matches(const Entry& e, const Mesh& mesh, const Material* fallback);
+  // Records the mesh in the entry (vertices, faces, corners, runs) and
+  // reports false when it cannot be buffered (a vertex outside its array).
+  static bool Record(Entry& e, const Mesh& mesh, const Material* fallback);
+  // Uploads the entry's vertex data (the GL array buffer binding changes).
+  void Upload(Entry& e, const std::vector<BufferVertex>& data);
+
+  // Deletes the buffers of meshes not drawn for a while.
+  void Sweep(std::uint64_t frame);
+  // Deletes every buffer (needs the context current) / forgets them.
+  void Release();
+  void Abandon() { entries_.clear(); }
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  std::unordered_map<const Mesh*, Entry> entries_;
+};
+
+}  // namespace glr

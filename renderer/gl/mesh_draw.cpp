@@ -1,0 +1,177 @@
+// The drawing core's engine meshes: opaque faces from each mesh's vertex
+// buffer through the loaded matrices, the rest face by face.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/mesh.h"
+#include "renderer/gl/engine_records.h"
+#include "renderer/gl/gl_api.h"
+#include "renderer/gl/render_core.h"
+
+namespace glr {
+
+namespace {
+
+bool SameColours(const MeshBuffers::Run& r, const Surface& s) {
+  return r.shading == s.shading && r.transparency == s.transparency &&
+         std::memcmp(r.colour, s.colour, sizeof r.colour) == 0 &&
+         std::memcmp(&r.alpha, &s.alpha, sizeof r.alpha) == 0;
+}
+
+}  // namespace
+
+void RenderCore::ReadyVertexCache() {
+  if (cacheReady_) return;
+  cache_.assign(cacheSize_, CachedVertex{});
+  cacheReady_ = true;
+}
+
+void RenderCore::MeshFaceOf(const Mesh& mesh, int f, const Surface& s) {
+  const Face& face = mesh.faces[f];
+  if (face.count < 3 || !face.vertices) return;
+  ReadyVertexCache();
+  const std::size_t vertexCount =
+      mesh.vertices && mesh.vertexCount > 0 ? static_cast<std::size_t>(mesh.vertexCount) : 0;
+  refs_.resize(face.count);
+  for (std::int32_t k = 0; k < face.count; ++k) {
+    const MeshVertex* v = face.vertices[k];
+    if (!v) return;
+    const std::ptrdiff_t index = mesh.vertices ? v - mesh.vertices : -1;
+    refs_[k] = {reinterpret_cast<const float*>(v),
+                face.uv0 ? reinterpret_cast<const float*>(&face.uv0[k]) : nullptr,
+                face.uv1 ? reinterpret_cast<const float*>(&face.uv1[k]) : nullptr,
+                (index >= 0 && static_cast<std::size_t>(index) < vertexCount)
+                    ? static_cast<int>(index)
+                    : -1};
+  }
+  MeshFace(s, refs_.data(), face.count, {face.normal.x, face.normal.y, face.normal.z}, f);
+}
+
+bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
+                               const Material* fallback) {
+  bool same = lit_ && e.lightGeneration == lit_->generation &&
+              MeshBuffers::Matches(e, mesh, fallback);
+  if (!same && !MeshBuffers::Record(e, mesh, fallback)) return false;
+  // Surfaces are resolved on every draw: their textures may have changed.
+  runSurfaces_.resize(e.runs.size());
+  for (std::size_t r = 0; r < e.runs.size(); ++r) {
+    runSurfaces_[r] = Resolve(DescribeMaterial(e.runs[r].material));
+    same = same && SameColours(e.runs[r], runSurfaces_[r]);
+  }
+  if (same) return true;
+  ReadyVertexCache();
+  bufferData_.resize(e.corners.size());
+  for (std::size_t r = 0; r < e.runs.size(); ++r) {
+    MeshBuffers::Run& run = e.runs[r];
+    const Surface& s = runSurfaces_[r];
+    run.shading = s.shading;
+    run.transparency = s.transparency;
+    std::memcpy(run.colour, s.colour, sizeof run.colour);
+    run.alpha = s.alpha;
+    for (std::uint32_t f = run.firstFace; f < run.endFace; ++f) {
+      const MeshBuffers::FaceInfo& info = e.faces[f];
+      if (info.count == 0) continue;
+      const MeshBuffers::Corner* c = e.corners.data() + info.first;
+      refs_.resize(info.count);
+      scratch_.resize(info.count);
+      for (std::int32_t k = 0; k < info.count; ++k)
+        refs_[k] = {reinterpret_cast<const float*>(&mesh.vertices[c[k].vertex]), c[k].uv0,
+                    c[k].uv1, c[k].vertex};
+      LitCorners(s, refs_.data(), info.count, info.normal, static_cast<int>(f), scratch_.data());
+      for (std::int32_t k = 0; k < info.count; ++k) {
+        const GpuVertex& g = scratch_[k];
+        const Vec3& p = mesh.vertices[c[k].vertex].position;
+        bufferData_[info.first + k] = {p.x, p.y, p.z, g.r, g.g, g.b, g.a, g.u0, g.v0, g.u1, g.v1};
+      }
+    }
+  }
+  buffers_.Upload(e, bufferData_);
+  ++bufferUploads_;
+  e.lightGeneration = lit_ ? lit_->generation : 0;
+  AfterForeignGl();  // the array buffer binding changed
+  return true;
+}
+
+void RenderCore::DrawMesh(const Mesh& mesh, const Material* fallback) {
+  if (!window_.IsOpen() || !mesh.faces || mesh.faceCount <= 0) return;
+  const std::size_t vertexCount =
+      mesh.vertices && mesh.vertexCount > 0 ? static_cast<std::size_t>(mesh.vertexCount) : 0;
+  // The vertex cache is only filled when faces go one by one or the buffer
+  // is rebuilt.
+  lit_ = meshLights_.Begin(&mesh, vertexCount, static_cast<std::size_t>(mesh.faceCount),
+                           view_.World(), lights_, ambient_, frames_);
+  cacheSize_ = vertexCount;
+  cacheReady_ = false;
+  MeshBuffers::Entry* e =
+      vertexCount && Gl().HasBuffers() ? &buffers_.Get(&mesh, frames_) : nullptr;
+  if (!e || !CurrentBuffer(*e, mesh, fallback)) {
+    const Material* last = nullptr;
+    Surface surface;
+    for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
+      const Material* m = mesh.faces[f].material ? mesh.faces[f].material : fallback;
+      if (f == 0 || m != last) surface = Resolve(DescribeMaterial(m));
+      last = m;
+      MeshFaceOf(mesh, f, surface);
+    }
+    EndMesh();
+    return;
+  }
+  const M4 clip = view_.ClipMatrix();
+  for (std::size_t r = 0; r < e->runs.size(); ++r) {
+    const MeshBuffers::Run& run = e->runs[r];
+    const Surface& s = runSurfaces_[r];
+    if (s.deferred) {
+      // Translucent faces are sorted with the frame's others, one by one.
+      for (std::uint32_t f = run.firstFace; f < run.endFace; ++f)
+        if (e->faces[f].count) MeshFaceOf(mesh, static_cast<int>(f), s);
+      continue;
+    }
+    indices_.clear();
+    spanFirsts_.clear();
+    spanCounts_.clear();
+    GLuint lo = ~GLuint{0}, hi = 0;
+    for (std::uint32_t f = run.firstFace; f < run.endFace; ++f) {
+      const MeshBuffers::FaceInfo& info = e->faces[f];
+      if (info.count == 0) continue;
+      ++polygonsIn;
+      if (!s.twoSided && !view_.FacesEye(info.normal, info.at)) continue;
+      ++polygonsOut;
+      const GLuint first = info.first;
+      if (run.triangles) {
+        // Faces next to each other in the buffer draw as one span.
+        if (!spanFirsts_.empty() &&
+            static_cast<GLuint>(spanFirsts_.back() + spanCounts_.back()) == first)
+          spanCounts_.back() += 3;
+        else
+          spanFirsts_.push_back(static_cast<GLint>(first)), spanCounts_.push_back(3);
+        continue;
+      }
+      // A fan of triangles over the face's corners.
+      for (std::int32_t i = 1; i + 1 < info.count; ++i) {
+        indices_.push_back(first);
+        indices_.push_back(first + i);
+        indices_.push_back(first + i + 1);
+      }
+      lo = std::min(lo, first);
+      hi = std::max(hi, first + static_cast<GLuint>(info.count) - 1);
+    }
+    if (indices_.empty() && spanFirsts_.empty()) continue;
+    DrawState st = Base3D(s);
+    st.primitive = GL_TRIANGLES;
+    BufferedDraw d;
+    d.buffer = e->buffer;
+    d.objectToEye = view_.ObjectToEye().m;
+    d.clip = clip.m;
+    d.indices = indices_.data();
+    d.count = static_cast<GLsizei>(indices_.size());
+    d.minIndex = lo;
+    d.maxIndex = hi;
+    d.firsts = spanFirsts_.data();
+    d.counts = spanCounts_.data();
+    d.spans = static_cast<GLsizei>(spanFirsts_.size());
+    batch_.Draw(st, d);
+  }
+  EndMesh();
+}
+
+}  // namespace glr
