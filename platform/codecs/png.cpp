@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -96,75 +97,118 @@ bool DecodeRamp(png_structp png, png_infop info, double screenGamma, double file
   return true;
 }
 
-// The 8-bit table libpng maps samples through for this pair of gammas, read
-// off libpng itself (a ramp decoded with the same settings), so the values
-// are exactly those of libpng's own gamma transform. Kept for the last pair.
-const uint8_t* GammaTable(double screenGamma, double fileGamma) {
+// A pixel's B, G, R, A as the four bytes it takes in memory, B first.
+constexpr uint32_t BgraWord(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+  return std::endian::native == std::endian::little ? b | g << 8 | r << 16 | a << 24 : a | r << 8 | g << 16 | b << 24;
+}
+
+// libpng's 8-bit gamma table, and the same values already in their place in
+// a B, G, R, A word for each colour channel.
+struct GammaTables {
+  std::array<uint8_t, 256> sample;
+  std::array<uint32_t, 256> blue, green, red;
+};
+
+// The tables for this pair of gammas, read off libpng itself (a ramp decoded
+// with the same settings), so the values are exactly those of libpng's own
+// gamma transform. Kept for the last pair; null when libpng fails.
+const GammaTables* GammaFor(double screenGamma, double fileGamma) {
   static double lastScreen = -1, lastFile = -1;
-  static std::array<uint8_t, 256> table;
-  if (screenGamma == lastScreen && fileGamma == lastFile) return table.data();
+  static GammaTables tables;
+  if (screenGamma == lastScreen && fileGamma == lastFile) return &tables;
   const std::vector<uint8_t>& ramp = RampPng();
   PngCursor cursor{ramp.data(), ramp.size(), 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngSilentError, PngIgnoreWarning);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
   png_set_read_fn(png, &cursor, RampRead);
-  const bool ok = info && DecodeRamp(png, info, screenGamma, fileGamma, table.data());
+  const bool ok = info && DecodeRamp(png, info, screenGamma, fileGamma, tables.sample.data());
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (!ok) {
     lastScreen = lastFile = -1;
     return nullptr;
   }
+  for (int v = 0; v < 256; ++v) {
+    const uint32_t g = tables.sample[static_cast<size_t>(v)];
+    tables.blue[static_cast<size_t>(v)] = BgraWord(g, 0, 0, 0);
+    tables.green[static_cast<size_t>(v)] = BgraWord(0, g, 0, 0);
+    tables.red[static_cast<size_t>(v)] = BgraWord(0, 0, g, 0);
+  }
   lastScreen = screenGamma;
   lastFile = fileGamma;
-  return table.data();
+  return &tables;
+}
+
+// Where the rows of a plain file go: libpng hands each decoded row to
+// ConvertRow in its own row buffer, which writes it into the picture.
+struct DirectRows {
+  uint8_t* pixels = nullptr;
+  const GammaTables* gamma = nullptr;
+  png_uint_32 width = 0, height = 0;
+  int channels = 0;  // in the file: 1, 3 or 4
+};
+
+// One row into its place in the picture: gamma, B, G, R order and the
+// opaque filler together, one four-byte store a pixel (libpng would run each
+// of those over the row in turn, then copy it). Alpha is not gamma-corrected.
+void ConvertRow(png_structp png, png_row_infop info, png_bytep row) {
+  const auto* rows = static_cast<const DirectRows*>(png_get_user_transform_ptr(png));
+  const png_uint_32 y = png_get_current_row_number(png);
+  const png_uint_32 width = rows->width;
+  if (y >= rows->height || info->rowbytes != size_t{width} * static_cast<size_t>(rows->channels))
+    png_error(png, "unexpected row");
+  const uint8_t* s = row;
+  const GammaTables& gamma = *rows->gamma;
+  if (rows->channels == 1) {
+    uint8_t* d = rows->pixels + size_t{width} * y;
+    for (png_uint_32 x = 0; x < width; ++x) d[x] = gamma.sample[s[x]];
+    return;
+  }
+  uint8_t* d = rows->pixels + size_t{width} * 4 * y;
+  const uint32_t* blue = gamma.blue.data();
+  const uint32_t* green = gamma.green.data();
+  const uint32_t* red = gamma.red.data();
+  if (rows->channels == 3) {
+    constexpr uint32_t kOpaque = BgraWord(0, 0, 0, 0xFF);
+    for (png_uint_32 x = 0; x < width; ++x, s += 3, d += 4) {
+      const uint32_t word = blue[s[2]] | green[s[1]] | red[s[0]] | kOpaque;
+      std::memcpy(d, &word, 4);
+    }
+  } else {
+    for (png_uint_32 x = 0; x < width; ++x, s += 4, d += 4) {
+      const uint32_t word = blue[s[2]] | green[s[1]] | red[s[0]] | BgraWord(0, 0, 0, s[3]);
+      std::memcpy(d, &word, 4);
+    }
+  }
 }
 
 // 8-bit grey, RGB and RGBA files without transparency chunk, interlace or
-// background: rows come from libpng untransformed and get gamma, B, G, R
-// order and the opaque filler in one pass here (libpng would run each of
-// those over every row in turn). libpng keeps every check of the data.
+// background: libpng decodes the rows untransformed, with every check of the
+// data, and ConvertRow does the rest straight from libpng's row buffer.
 bool DecodeDirect(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colourType,
-                  const uint8_t* gamma, PngResult& result) {
+                  const GammaTables* gamma, PngResult& result) {
+  DirectRows rows;
+  rows.gamma = gamma;
+  rows.width = width;
+  rows.height = height;
+  rows.channels = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const int out = rows.channels == 1 ? 1 : 4;
   uint8_t* volatile pixels = nullptr;
   if (setjmp(png_jmpbuf(png))) {
     delete[] pixels;
     return false;
   }
+  png_set_read_user_transform_fn(png, ConvertRow);
+  png_set_user_transform_info(png, &rows, 0, 0);
   png_read_update_info(png, info);
-  const int in = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
-  const int out = in == 1 ? 1 : 4;
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  if (rowBytes != size_t{width} * static_cast<size_t>(in)) png_error(png, "unexpected row size");
-  // Every byte of the picture is written below: no zeroing first.
-  const size_t outRow = size_t{width} * static_cast<size_t>(out);
-  pixels = new (std::nothrow) uint8_t[outRow * height];
+  if (png_get_rowbytes(png, info) != size_t{width} * static_cast<size_t>(rows.channels))
+    png_error(png, "unexpected row size");
+  // Every byte of the picture is written by ConvertRow: no zeroing first.
+  pixels = new (std::nothrow) uint8_t[size_t{width} * static_cast<size_t>(out) * height];
   if (!pixels) png_error(png, "out of memory");
-  for (png_uint_32 y = 0; y < height; ++y) {
-    // Each row is read into the tail of its place in the picture and
-    // converted forward in place: a write never reaches a sample not yet read.
-    uint8_t* d = pixels + outRow * y;
-    const uint8_t* s = d + (outRow - rowBytes);
-    png_read_row(png, d + (outRow - rowBytes), nullptr);
-    if (in == 1) {
-      for (png_uint_32 x = 0; x < width; ++x) d[x] = gamma[s[x]];
-    } else if (in == 3) {
-      for (png_uint_32 x = 0; x < width; ++x, s += 3, d += 4) {
-        const uint8_t r = s[0], g = s[1], b = s[2];
-        d[0] = gamma[b];
-        d[1] = gamma[g];
-        d[2] = gamma[r];
-        d[3] = 0xFF;
-      }
-    } else {
-      for (png_uint_32 x = 0; x < width; ++x, d += 4) {
-        const uint8_t r = d[0];
-        d[0] = gamma[d[2]];
-        d[1] = gamma[d[1]];
-        d[2] = gamma[r];  // alpha (d[3]) is not gamma-corrected
-      }
-    }
-  }
+  rows.pixels = pixels;
+  // No row pointers: libpng keeps each row in its buffer, ConvertRow takes it.
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, nullptr, nullptr);
   png_read_end(png, nullptr);
   result.pixels.reset(pixels);
   result.width = static_cast<int32_t>(width);
@@ -204,7 +248,7 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
   if (depth == 8 && !hasTrns && !composite && interlace == PNG_INTERLACE_NONE &&
       (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_RGB ||
        colourType == PNG_COLOR_TYPE_RGB_ALPHA))
-    if (const uint8_t* gamma = GammaTable(screenGamma, fileGamma))
+    if (const GammaTables* gamma = GammaFor(screenGamma, fileGamma))
       return DecodeDirect(png, info, width, height, colourType, gamma, result);
 
   png_set_strip_16(png);

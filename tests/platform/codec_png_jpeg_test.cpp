@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -191,6 +193,167 @@ TEST(Png, AChunkClaimingHundredsOfMegabytesIsRefusedUnread) {
   // A chunk that fits decodes as before, whatever follows IEND.
   std::vector<uint8_t> good = MakePng(s);
   good.insert(good.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'j', 'u', 'n', 'k'});
+  EXPECT_EQ(PngDecodeMemory(&options, good.data(), good.size()), 1);
+}
+
+// Rows of a w x h picture with `channels` samples a pixel: gradients with
+// noise on top, so every sample value and every row filter occurs.
+std::vector<uint8_t> NoisyRows(int w, int h, int channels) {
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * channels);
+  uint32_t noise = 7;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        noise = noise * 1103515245u + 12345u;
+        const int base = c == 0 ? x * 255 / w : c == 1 ? y * 255 / h : c == 2 ? (x + y) & 255 : 255 - x % 256;
+        const int value = y % 7 == 3 ? static_cast<int>(noise >> 24) : base + static_cast<int>((noise >> 16) & 15) - 8;
+        rows[(static_cast<size_t>(y) * w + x) * channels + c] = static_cast<uint8_t>(std::clamp(value, 0, 255));
+      }
+    }
+  }
+  return rows;
+}
+
+struct LibpngRead {
+  const std::vector<uint8_t>* file;
+  size_t at;
+};
+
+void ReadLibpng(png_structp png, png_bytep out, size_t n) {
+  auto* in = static_cast<LibpngRead*>(png_get_io_ptr(png));
+  if (n > in->file->size() - in->at) png_error(png, "short");
+  std::memcpy(out, in->file->data() + in->at, n);
+  in->at += n;
+}
+
+// libpng's own decoding of a plain 8-bit file through its transforms: gamma
+// (file gamma 0.45 when none is stored), B, G, R order and an opaque fourth
+// byte after three colour samples. Empty on failure.
+std::vector<uint8_t> LibpngTransformed(const std::vector<uint8_t>& file, double screenGamma) {
+  LibpngRead in{&file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> pixels;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return {};
+  }
+  png_set_read_fn(png, &in, ReadLibpng);
+  png_read_info(png, info);
+  double fileGamma = 0.45;
+  if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 0.45;
+  png_set_gamma(png, screenGamma, fileGamma);
+  png_set_bgr(png);
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  pixels.resize(rowBytes * h);
+  for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, pixels.data() + rowBytes * y, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return pixels;
+}
+
+TEST(Png, PlainFilesGiveLibpngsOwnTransformedPixels) {
+  struct Size {
+    int w, h;
+  };
+  struct Colour {
+    int type, channels;
+  };
+  const double fileGammas[] = {0, 0.45455, 1 / 1.7, 1.0};  // 0: no gAMA chunk
+  const float screenGammas[] = {0.0f, 1.0f, 2.2f, 2.8f};   // 0: the default 1.7
+  for (Size size : {Size{256, 256}, Size{640, 480}, Size{37, 5}}) {
+    for (Colour colour : {Colour{PNG_COLOR_TYPE_GRAY, 1}, Colour{PNG_COLOR_TYPE_RGB, 3},
+                          Colour{PNG_COLOR_TYPE_RGB_ALPHA, 4}}) {
+      PngLayout layout;
+      layout.w = size.w;
+      layout.h = size.h;
+      layout.colourType = colour.type;
+      layout.rows = NoisyRows(size.w, size.h, colour.channels);
+      for (double fileGamma : fileGammas) {
+        layout.gamma = fileGamma;
+        const std::vector<uint8_t> file = MakePng(layout);
+        for (float screenGamma : screenGammas) {
+          const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h) + " type " +
+                                   std::to_string(colour.type) + " file gamma " + std::to_string(fileGamma) +
+                                   " screen gamma " + std::to_string(screenGamma);
+          const std::vector<uint8_t> expected = LibpngTransformed(file, screenGamma == 0.0f ? 1.7 : screenGamma);
+          ASSERT_FALSE(expected.empty()) << name;
+          PngOptions options;
+          options.screenGamma = screenGamma;
+          ASSERT_EQ(PngDecodeMemory(&options, file.data(), file.size()), 1) << name;
+          EXPECT_EQ(PngResultWidth(), size.w) << name;
+          EXPECT_EQ(PngResultHeight(), size.h) << name;
+          EXPECT_EQ(PngResultFormat(), colour.channels == 1 ? 9 : 32) << name;
+          EXPECT_EQ(PngResultWarnings(), 0) << name;
+          const uint8_t* got = PngResultPixels();
+          const size_t differ = static_cast<size_t>(std::mismatch(expected.begin(), expected.end(), got).first -
+                                                    expected.begin());
+          ASSERT_EQ(differ, expected.size()) << name << ": byte " << differ << " is " << int{got[differ]}
+                                             << ", libpng gives " << int{expected[differ]};
+        }
+      }
+    }
+  }
+}
+
+// Offset of the first chunk of this type (its length field), or 0.
+size_t FindChunk(const std::vector<uint8_t>& file, const char* type) {
+  for (size_t at = 8; at + 12 <= file.size();) {
+    if (std::memcmp(file.data() + at + 4, type, 4) == 0) return at;
+    const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+    at += 12 + length;
+  }
+  return 0;
+}
+
+// Recomputes the CRC of the chunk at `at` after its bytes were changed.
+void FixCrc(std::vector<uint8_t>& file, size_t at) {
+  const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+  const uLong crc = crc32(0, file.data() + at + 4, static_cast<uInt>(length + 4));
+  for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+}
+
+TEST(Png, BrokenImageDataFailsPartWayThroughThePicture) {
+  PngLayout layout;
+  layout.w = layout.h = 256;
+  layout.colourType = PNG_COLOR_TYPE_RGB;
+  layout.rows = NoisyRows(256, 256, 3);
+  const std::vector<uint8_t> good = MakePng(layout);
+  const size_t idat = FindChunk(good, "IDAT");
+  ASSERT_NE(idat, 0u);
+  const size_t idatLength = size_t{good[idat + 2]} << 8 | good[idat + 3];
+  ASSERT_GT(idatLength, 1000u);
+
+  std::vector<uint8_t> badCrc = good;  // a byte of image data changed, CRC left as it was
+  badCrc[idat + 8 + idatLength / 2] ^= 0x10;
+  std::vector<uint8_t> badBlock = good;  // the first deflate block claims the reserved type
+  badBlock[idat + 10] |= 0x06;
+  FixCrc(badBlock, idat);
+  std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + idatLength / 2));
+  PngLayout half = layout;  // half the rows, the header saying all of them
+  half.h = 128;
+  half.rows.resize(half.rows.size() / 2);
+  std::vector<uint8_t> shortRows = MakePng(half);
+  shortRows[16 + 6] = 1;  // IHDR height 128 -> 256
+  shortRows[16 + 7] = 0;
+  FixCrc(shortRows, 8);
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& file;
+  };
+  testing::internal::CaptureStderr();
+  for (const Case& c : {Case{"image data CRC", badCrc}, Case{"reserved block type", badBlock},
+                        Case{"file cut inside the image data", cut}, Case{"fewer rows than the header", shortRows}}) {
+    const PngOptions options;
+    EXPECT_EQ(PngDecodeMemory(&options, c.file.data(), c.file.size()), 0) << c.name;
+    EXPECT_EQ(PngResultPixels(), nullptr) << c.name;
+    EXPECT_EQ(PngResultWidth(), 0) << c.name;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const PngOptions options;
   EXPECT_EQ(PngDecodeMemory(&options, good.data(), good.size()), 1);
 }
 
