@@ -10,8 +10,13 @@
 namespace {
 
 RenderDevice* g_device = nullptr;
+GrabNote g_note = nullptr;
 
-bool GrabIntoFile(const char* file) { return WriteFramePpm(g_device, file); }
+bool GrabIntoFile(const char* file) {
+  const bool ok = WriteFramePpm(g_device, file);
+  if (ok && g_note != nullptr) g_note(file);
+  return ok;
+}
 
 }  // namespace
 
@@ -43,3 +48,5 @@ void InstallFrameGrabber(RenderDevice* device) {
   g_device = device;
   host::SetFrameGrabber(device != nullptr ? GrabIntoFile : nullptr);
 }
+
+void SetGrabNote(GrabNote note) { g_note = note; }

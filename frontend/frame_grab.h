@@ -9,3 +9,7 @@ bool WriteFramePpm(RenderDevice* device, const char* file);
 
 // Gives the host's input script a grabber over this device (null removes it).
 void InstallFrameGrabber(RenderDevice* device);
+
+// Called with the file after each frame a grab wrote (null: nothing).
+using GrabNote = void (*)(const char* file);
+void SetGrabNote(GrabNote note);

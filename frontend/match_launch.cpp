@@ -1,8 +1,10 @@
 #include "frontend/match_launch.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/render_device.h"
+#include "frontend/frame_grab.h"
 #include "frontend/network_session.h"
 #include "frontend/run_trace.h"
 #include "frontend/state_machine.h"
@@ -13,6 +15,8 @@
 #include "game/media/sound_bank.h"
 #include "game/records/record_tables.h"
 #include "game/records/settings.h"
+#include "game/rules/roster.h"
+#include "host/text1251.h"
 
 namespace {
 
@@ -34,6 +38,21 @@ struct Abandoned {
 Abandoned& AbandonedMatch() {
   static Abandoned abandoned;
   return abandoned;
+}
+
+// While a match runs, the trace line of each grabbed frame lists the slots
+// the match holds, as its scoreboard shows them.
+const Game* g_tracedMatch = nullptr;
+
+void TraceMatchSlots(const char* file) {
+  const Game* g = g_tracedMatch;
+  if (g == nullptr) return;
+  const int count = g->numPlayers < 0 ? 0 : (g->numPlayers > kMaxPlayers ? kMaxPlayers : g->numPlayers);
+  std::string slots;
+  for (int i = 0; i < count; ++i)
+    slots += " " + host::ToUtf8(SlotName(i)) + " " + std::to_string(SlotHits(i)) + " " +
+             std::to_string(SlotHitsTaken(i));
+  TraceLine("grab %s slots %d%s", file, count, slots.c_str());
 }
 
 }  // namespace
@@ -102,7 +121,11 @@ bool PlayMatch(ScreenStateMachine& machine, const LaunchContext& context) {
             int(p.scoreLimit));
   StartMatch(game, level, p.bodyModel, p.rifleModel, 0, p.mode, p.ammunition);
   if (log != nullptr) log->Printf("Starting Game");
+  g_tracedMatch = game;
+  SetGrabNote(TraceMatchSlots);
   MainLoop(game);
+  SetGrabNote(nullptr);
+  g_tracedMatch = nullptr;
   if (log != nullptr) log->Printf("here");
   Game::CloseLog(game);
 

@@ -8,6 +8,7 @@
 
 #include "engine/timer.h"
 #include "host/clock.h"
+#include "host/text1251.h"
 #include "game/net/net_messages.h"
 #include "menulib/menu_pump.h"
 #include "platform/main_window.h"
@@ -36,10 +37,10 @@ std::string NetworkPlayerName(const char* hostName) {
 }
 
 std::string LocalNetworkPlayerName() {
-  // A name set for the player stands in for the computer's (several copies
-  // on one computer each keep their own).
+  // A name set for the player (UTF-8) stands in for the computer's: several
+  // copies on one computer each keep their own.
   if (const char* name = std::getenv("MARKSPLAT_NET_NAME"); name != nullptr && *name != '\0')
-    return NetworkPlayerName(name);
+    return NetworkPlayerName(host::Utf8To1251(name).c_str());
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
   return NetworkPlayerName(host);

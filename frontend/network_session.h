@@ -34,7 +34,7 @@ struct NetworkSession {
 // The network player's name from the computer's host name: cut at its first
 // '.' and to 15 characters; "Unknown" when that leaves fewer than 2.
 std::string NetworkPlayerName(const char* hostName);
-// The same for this computer, or for MARKSPLAT_NET_NAME when it is set.
+// The same for this computer, or for MARKSPLAT_NET_NAME (UTF-8) when it is set.
 std::string LocalNetworkPlayerName();
 
 // Readies the transport (the LAN one unless given), finds sessions, hosts

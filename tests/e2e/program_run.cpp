@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,5 +220,14 @@ std::string CheckFrame(const fs::path& ppm) {
     if (count * 2 >= pixels) return "one colour on half the pixels or more";
   return {};
 }
+
+std::string ScriptToGameType(int x, int y) {
+  return "after 1000\n1500 move 320 240\n1600 button left down\n1700 button left up\n"
+         "after 2000\n3000 move 300 115\n3100 button left down\n3200 button left up\n"
+         "after 2004\n5000 move " +
+         std::to_string(x) + " " + std::to_string(y) + "\n5100 button left down\n5200 button left up\n";
+}
+
+bool GroupGone(pid_t pid) { return pid > 0 && kill(-pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace e2e

@@ -68,6 +68,13 @@ std::vector<TraceEntry> ReadTrace(const std::filesystem::path& path);
 std::vector<int> TraceStates(const std::vector<TraceEntry>& trace);
 inline constexpr int kTraceShutdown = -9999;
 
+// Script lines that click the product box, the main menu's start and then
+// the game type screen's arrow at (x, y) (the network game: 160, 365).
+std::string ScriptToGameType(int x, int y);
+
+// True once no process of the program's group is left (it starts one).
+bool GroupGone(pid_t pid);
+
 // What a grabbed frame must show: 256 colours or more and no colour on half
 // the pixels. Empty when the PPM passes, else why not.
 std::string CheckFrame(const std::filesystem::path& ppm);

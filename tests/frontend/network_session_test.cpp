@@ -13,6 +13,7 @@
 #include "game/net/net_messages.h"
 #include "host/clock.h"
 #include "host/messages.h"
+#include "host/text1251.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ TEST(NetworkPlayerName, ASetNameStandsInForTheComputersUnderTheSameRules) {
   const std::string computer = LocalNetworkPlayerName();
   setenv("MARKSPLAT_NET_NAME", "ALPHA", 1);
   EXPECT_EQ(LocalNetworkPlayerName(), "ALPHA");
+  setenv("MARKSPLAT_NET_NAME", "Игрок-на-этом-компьютере", 1);  // 1251 bytes, cut to 15
+  EXPECT_EQ(LocalNetworkPlayerName(), W1251("Игрок-на-этом-к"));
   setenv("MARKSPLAT_NET_NAME", "b", 1);
   EXPECT_EQ(LocalNetworkPlayerName(), "Unknown");
   setenv("MARKSPLAT_NET_NAME", "", 1);  // empty: the computer's name
