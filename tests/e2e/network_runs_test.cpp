@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 constexpr int kRounds = 150;              // looks at the scoreboard per step, at most
 constexpr auto kStartLimit = 180s;        // from start to the match (sanitizer builds load slowly)
 constexpr auto kRoundLimit = 60s;         // for one grab of every copy
-constexpr auto kRunLimit = std::chrono::seconds(900);
+constexpr auto kRunLimit = std::chrono::seconds(300);  // from the start of a copy
 
 struct Slot {
   std::string name;
@@ -97,8 +97,9 @@ class NetworkRuns : public ::testing::Test {
     }
   }
 
-  // The script of a copy: to the network game, then the test's steps.
-  std::string ScriptOf(const Copy& c, bool respawns) const {
+  // The script of a copy: to the network game, then the test's steps. The
+  // joiners leave first: a host that leaves ends its clients' matches.
+  std::string ScriptOf(const Copy& c, bool hosts, bool respawns) const {
     std::string s = e2e::ScriptToGameType(160, 365) + "after 5000\n";
     auto looks = [&](const std::string& step) {
       for (int k = 1; k <= kRounds; ++k)
@@ -107,14 +108,15 @@ class NetworkRuns : public ::testing::Test {
     looks("seen");
     if (respawns) s += "when " + Gate("respawn").string() + "\n0 key F5 down\n1000 key F5 up\n";
     looks("counted");
-    return s + "when " + Gate("leave").string() + "\n0 key Escape down\n300 key Escape up\nafter 2004\n1500 quit\n";
+    return s + "when " + Gate(hosts ? "leave-host" : "leave-join").string() +
+           "\n0 key Escape down\n300 key Escape up\nafter 2004\n1500 quit\n";
   }
 
-  void Start(Copy& c, bool respawns) {
-    std::ofstream(c.dir / "input.txt") << ScriptOf(c, respawns);
+  void Start(Copy& c, bool hosts, bool respawns) {
+    std::ofstream(c.dir / "input.txt") << ScriptOf(c, hosts, respawns);
     const e2e::Env env = {{"MARKSPLAT_NET_DISCOVER", "127.0.0.1"},
                           {"MARKSPLAT_NET_PORT", std::to_string(TestNetBasePort())},
-                          {"MARKSPLAT_NET_TIMEOUT_MS", "60000"},
+                          {"MARKSPLAT_NET_TIMEOUT_MS", "15000"},
                           {"MARKSPLAT_NET_NAME", c.name},
                           {"MARKSPLAT_INPUT_SCRIPT", (c.dir / "input.txt").string()},
                           {"MARKSPLAT_TRACE", c.trace.string()}};
@@ -182,13 +184,13 @@ class NetworkRuns : public ::testing::Test {
 TEST_F(NetworkRuns, OneHostsTwoJoinThroughTheMenusAllShowTheThreeAndTheSameCounts) {
   if (kScreenKinds[SlotGameType].make == nullptr) GTEST_SKIP() << "no game type screen yet";
   Copy& host = copies_[0];
-  Start(host, false);
+  Start(host, true, false);
   int type = -1, level = -1, score = -1;
   ASSERT_TRUE(WaitForMatch(host, type, level, score)) << "the first copy never started its match";
   EXPECT_EQ(type, 5);
   EXPECT_EQ(score, 12);
-  Start(copies_[1], true);
-  Start(copies_[2], false);
+  Start(copies_[1], false, true);
+  Start(copies_[2], false, false);
   for (int i = 1; i < 3; ++i) {
     int t = -1, l = -1, s = -1;
     ASSERT_TRUE(WaitForMatch(copies_[i], t, l, s)) << copies_[i].name << " never started its match";
@@ -210,8 +212,9 @@ TEST_F(NetworkRuns, OneHostsTwoJoinThroughTheMenusAllShowTheThreeAndTheSameCount
     EXPECT_EQ(last_[i][0].name, copies_[i].name) << "each copy's own player is its first slot";
   }
 
-  std::ofstream(Gate("leave")) << "\n";
-  for (Copy& c : copies_) {
+  for (int i : {1, 2, 0}) {
+    Copy& c = copies_[i];
+    std::ofstream(Gate(i == 0 ? "leave-host" : "leave-join")) << "\n";
     const e2e::Outcome run = c.program->Wait(kRunLimit);
     EXPECT_FALSE(run.timedOut) << c.name;
     EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
@@ -226,7 +229,9 @@ TEST_F(NetworkRuns, OneHostsTwoJoinThroughTheMenusAllShowTheThreeAndTheSameCount
     EXPECT_EQ(e2e::CheckFrame(frame), "") << c.name;
     if (const char* keep = std::getenv("MARKSPLAT_FRAME_DIR"); keep != nullptr && *keep != '\0') {
       std::error_code ec;
-      fs::copy_file(frame, fs::path(keep) / ("network-" + c.dir.filename().string() + ".ppm"), fs::copy_options::overwrite_existing, ec);
+      const std::string stem = (fs::path(keep) / ("network-" + c.dir.filename().string())).string();
+      fs::copy_file(frame, stem + ".ppm", fs::copy_options::overwrite_existing, ec);
+      fs::copy_file(c.trace, stem + ".trace.txt", fs::copy_options::overwrite_existing, ec);
     }
   }
 }
