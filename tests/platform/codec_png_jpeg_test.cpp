@@ -299,19 +299,22 @@ TEST(Png, PlainFilesGiveLibpngsOwnTransformedPixels) {
   }
 }
 
-// Offset of the first chunk of this type (its length field), or 0.
-size_t FindChunk(const std::vector<uint8_t>& file, const char* type) {
-  for (size_t at = 8; at + 12 <= file.size();) {
-    if (std::memcmp(file.data() + at + 4, type, 4) == 0) return at;
-    const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
-    at += 12 + length;
+size_t ChunkLength(const std::vector<uint8_t>& file, size_t at) {
+  return size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+}
+
+// Offsets (of the length field) of every chunk of this type.
+std::vector<size_t> FindChunks(const std::vector<uint8_t>& file, const char* type) {
+  std::vector<size_t> found;
+  for (size_t at = 8; at + 12 <= file.size(); at += 12 + ChunkLength(file, at)) {
+    if (std::memcmp(file.data() + at + 4, type, 4) == 0) found.push_back(at);
   }
-  return 0;
+  return found;
 }
 
 // Recomputes the CRC of the chunk at `at` after its bytes were changed.
 void FixCrc(std::vector<uint8_t>& file, size_t at) {
-  const size_t length = size_t{file[at]} << 24 | size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+  const size_t length = ChunkLength(file, at);
   const uLong crc = crc32(0, file.data() + at + 4, static_cast<uInt>(length + 4));
   for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
 }
@@ -322,9 +325,9 @@ TEST(Png, BrokenImageDataFailsPartWayThroughThePicture) {
   layout.colourType = PNG_COLOR_TYPE_RGB;
   layout.rows = NoisyRows(256, 256, 3);
   const std::vector<uint8_t> good = MakePng(layout);
-  const size_t idat = FindChunk(good, "IDAT");
-  ASSERT_NE(idat, 0u);
-  const size_t idatLength = size_t{good[idat + 2]} << 8 | good[idat + 3];
+  const std::vector<size_t> idats = FindChunks(good, "IDAT");
+  ASSERT_FALSE(idats.empty());
+  const size_t idat = idats.front(), idatLength = ChunkLength(good, idat);
   ASSERT_GT(idatLength, 1000u);
 
   std::vector<uint8_t> badCrc = good;  // a byte of image data changed, CRC left as it was
@@ -332,6 +335,10 @@ TEST(Png, BrokenImageDataFailsPartWayThroughThePicture) {
   std::vector<uint8_t> badBlock = good;  // the first deflate block claims the reserved type
   badBlock[idat + 10] |= 0x06;
   FixCrc(badBlock, idat);
+  std::vector<uint8_t> badAdler = good;  // the stream's closing Adler-32, CRC mended
+  const size_t lastIdat = idats.back();
+  badAdler[lastIdat + 8 + ChunkLength(good, lastIdat) - 1] ^= 0x01;
+  FixCrc(badAdler, lastIdat);
   std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat + idatLength / 2));
   PngLayout half = layout;  // half the rows, the header saying all of them
   half.h = 128;
@@ -346,7 +353,8 @@ TEST(Png, BrokenImageDataFailsPartWayThroughThePicture) {
   };
   testing::internal::CaptureStderr();
   for (const Case& c : {Case{"image data CRC", badCrc}, Case{"reserved block type", badBlock},
-                        Case{"file cut inside the image data", cut}, Case{"fewer rows than the header", shortRows}}) {
+                        Case{"image data Adler-32", badAdler}, Case{"file cut inside the image data", cut},
+                        Case{"fewer rows than the header", shortRows}}) {
     const PngOptions options;
     EXPECT_EQ(PngDecodeMemory(&options, c.file.data(), c.file.size()), 0) << c.name;
     EXPECT_EQ(PngResultPixels(), nullptr) << c.name;
