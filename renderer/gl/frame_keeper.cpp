@@ -34,8 +34,6 @@ void FrameKeeper::StartWith(int width, int height, void (*present)(void*), void*
     way_ = Way::kFramePair;
   } else if (doubled && FrontReadable(present, arg)) {
     way_ = Way::kFront;
-  } else if (doubled && Gl().BlitFramebuffer && MakePair()) {
-    way_ = Way::kPairShown;
   } else {
     way_ = Way::kCopy;
   }
@@ -84,16 +82,6 @@ bool FrameKeeper::FrontReadable(void (*present)(void*), void* arg) {
 }
 
 void FrameKeeper::BeforePresent() {
-  if (way_ == Way::kPairShown) {
-    // Queued like any draw: nothing waits for the frame to be finished.
-    GlApi& gl = Gl();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_[drawing_]);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                       GL_NEAREST);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_[drawing_]);
-    return;
-  }
   if (way_ != Way::kCopy || width_ <= 0 || height_ <= 0) return;
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -109,7 +97,7 @@ void FrameKeeper::BeforePresent() {
 }
 
 void FrameKeeper::AfterPresent() {
-  if (way_ != Way::kFramePair && way_ != Way::kPairShown) return;
+  if (way_ != Way::kFramePair) return;
   drawing_ ^= 1;
   Gl().BindFramebuffer(GL_FRAMEBUFFER, fbo_[drawing_]);
 }
@@ -119,7 +107,6 @@ bool FrameKeeper::Read(std::vector<std::uint8_t>& bgr, int& width, int& height) 
     case Way::kNone:
       return false;
     case Way::kFramePair:
-    case Way::kPairShown:
       Gl().BindFramebuffer(GL_FRAMEBUFFER, fbo_[drawing_ ^ 1]);
       ReadBgrTopDown(width_, height_, bgr);
       Gl().BindFramebuffer(GL_FRAMEBUFFER, fbo_[drawing_]);

@@ -5,11 +5,8 @@
 //   presented last stays untouched until the next present and is read when
 //   a grab asks for it;
 // - double-buffered with a readable front buffer: the front buffer is read;
-// - otherwise (the front buffer reads back empty): frames are drawn into the
-//   framebuffer pair as headless, and each is blitted to the window's back
-//   buffer just before it is presented; the grab reads the pair;
-// - without framebuffer blits: the back buffer is copied into a texture
-//   just before each present.
+// - otherwise (the front buffer reads back empty): the back buffer is copied
+//   into a texture just before each present.
 #pragma once
 
 #include <GL/gl.h>
@@ -21,7 +18,7 @@ namespace glr {
 
 class FrameKeeper {
  public:
-  enum class Way { kNone, kFramePair, kFront, kPairShown, kCopy };
+  enum class Way { kNone, kFramePair, kFront, kCopy };
 
   // Picks the way for the current context's surface and prepares it; may
   // present one nearly black frame (present) to probe the front buffer.
@@ -30,8 +27,7 @@ class FrameKeeper {
   void Start(int width, int height, PresentFn present) {
     StartWith(width, height, [](void* p) { (*static_cast<PresentFn*>(p))(); }, &present);
   }
-  // Call just before and just after presenting a frame; BeforePresent leaves
-  // the framebuffer to draw into bound.
+  // Call just before and just after presenting a frame.
   void BeforePresent();
   void AfterPresent();
   // The last presented frame as BGR bytes, top row first; false when none.

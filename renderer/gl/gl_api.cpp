@@ -23,7 +23,6 @@ bool GlApi::Load() {
   fetch(RenderbufferStorage, "glRenderbufferStorage");
   fetch(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
   fetch(CheckFramebufferStatus, "glCheckFramebufferStatus");
-  fetch(BlitFramebuffer, "glBlitFramebuffer");
   fetch(GenBuffers, "glGenBuffers");
   fetch(DeleteBuffers, "glDeleteBuffers");
   fetch(BindBuffer, "glBindBuffer");

@@ -27,9 +27,6 @@ struct GlApi {
   StorageFn RenderbufferStorage = nullptr;
   AttachFn FramebufferRenderbuffer = nullptr;
   StatusFn CheckFramebufferStatus = nullptr;
-  using BlitFn = void(APIENTRY*)(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0,
-                                 GLint dx1, GLint dy1, GLbitfield mask, GLenum filter);
-  BlitFn BlitFramebuffer = nullptr;  // optional
   bool HasFramebuffers() const;
 
   // Buffer objects (OpenGL 1.5) and the draws the buffered meshes use.
