@@ -91,6 +91,21 @@ TEST(DataKitProbes, AnArrowMustPointTheWayItsProbeSaysOnScreen) {
   }
 }
 
+TEST(DataKitProbes, AFacesPictureMustNotReadMirrored) {
+  const struct {
+    std::array<float, 4> region;  // u0, v0, u1, v1 shown from bottom left to top right
+    bool passes;
+  } cases[] = {{{0, 0, 1, 1}, true}, {{1, 0, 0, 1}, false}, {{0, 1, 1, 0}, false}, {{1, 1, 0, 0}, true}};
+  for (const auto& c : cases) {
+    mkdata::MeshBuilder mb;  // a square facing -y, counter-clockwise from there
+    mb.QuadShowing({0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, "m", c.region);
+    mkdata::Probes probes;
+    probes.readings.push_back({"m.3ds", "quad"});
+    EXPECT_EQ(Check(mb.ToObject("quad"), TwoColours(), probes), c.passes)
+        << c.region[0] << " " << c.region[1] << " " << c.region[2] << " " << c.region[3];
+  }
+}
+
 // A stick figure, front towards file +x: shoulders across y, toes forward.
 mkdata::MeshBuilder Figure() {
   mkdata::MeshBuilder mb;

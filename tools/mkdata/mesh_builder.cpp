@@ -37,7 +37,13 @@ void MeshBuilder::Quad(const Float3& p0, const Float3& p1, const Float3& p2, con
   float lu = std::sqrt(Dot(eu, eu)), lv = std::sqrt(Dot(ev, ev));
   float su = unitsPerRepeat > 0 ? lu / unitsPerRepeat : 1.0f;
   float sv = unitsPerRepeat > 0 ? lv / unitsPerRepeat : 1.0f;
-  int a = Vertex(p0, 0, sv), b = Vertex(p1, su, sv), c = Vertex(p2, su, 0), d = Vertex(p3, 0, 0);
+  QuadShowing(p0, p1, p2, p3, material, {0, 0, su, sv});
+}
+
+void MeshBuilder::QuadShowing(const Float3& p0, const Float3& p1, const Float3& p2, const Float3& p3,
+                              const std::string& material, const std::array<float, 4>& region) {
+  const auto [u0, v0, u1, v1] = region;
+  int a = Vertex(p0, u0, v1), b = Vertex(p1, u1, v1), c = Vertex(p2, u1, v0), d = Vertex(p3, u0, v0);
   Triangle(a, b, c, material);
   Triangle(a, c, d, material);
 }

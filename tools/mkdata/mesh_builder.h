@@ -29,6 +29,11 @@ class MeshBuilder {
   // by planar projection: world units per texture repeat (0 stretches 0..1).
   void Quad(const Float3& p0, const Float3& p1, const Float3& p2, const Float3& p3,
             const std::string& material, float unitsPerRepeat = 0);
+  // A flat quad showing the picture's region u0..u1 x v0..v1 (v from the top
+  // row): p0 at the region's bottom left, p1 bottom right, p2 top right, p3
+  // top left, counter-clockwise from the front, so the picture reads there.
+  void QuadShowing(const Float3& p0, const Float3& p1, const Float3& p2, const Float3& p3,
+                   const std::string& material, const std::array<float, 4>& region);
 
   // An axis-aligned box; faceMask bits: 1 -x, 2 +x, 4 -y, 8 +y, 16 bottom, 32 top.
   void Box(const Float3& lo, const Float3& hi, const std::string& material,

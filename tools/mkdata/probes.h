@@ -44,10 +44,19 @@ struct FacingProbe {
   float spin = 0;       // the turn about the vertical the screens first show it at (Icon3D::SetSpin)
 };
 
+// An object whose faces all show their picture the right way round, not
+// mirrored: seen from a face's front, the picture's right runs to the right
+// and its top upwards (lettering reads).
+struct ReadingProbe {
+  std::string model;
+  std::string object;
+};
+
 struct Probes {
   std::vector<TexelProbe> texels;
   std::vector<InsideProbe> insides;
   std::vector<FacingProbe> facings;
+  std::vector<ReadingProbe> readings;
 };
 
 // Probes up to `most` faces of the object, spread over it, taking only faces

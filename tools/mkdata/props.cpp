@@ -272,17 +272,81 @@ std::vector<NamedFile> MakeLogoModels() {
   return out;
 }
 
+namespace {
+
+// The box's picture: front and back covers side by side, the spine and
+// the lids below them; regions in pixels of the 512 x 512 picture.
+constexpr int kCoverSize = 512;
+struct CoverRegion {
+  int x0, y0, x1, y1;
+  std::array<float, 4> Uv() const {
+    const float k = 1.0f / float(kCoverSize);
+    return {float(x0) * k, float(y0) * k, float(x1) * k, float(y1) * k};
+  }
+};
+constexpr CoverRegion kFrontCover{0, 0, 256, 358}, kBackCover{256, 0, 512, 358}, kSpine{0, 384, 358, 448},
+    kLid{0, 448, 256, 512};
+
+void Panel(Canvas& c, const CoverRegion& r, std::uint32_t top, std::uint32_t bottom) {
+  for (int y = r.y0; y < r.y1; ++y) {
+    const Rgba col = Mix(Hex(top), Hex(bottom), float(y - r.y0) / float(std::max(1, r.y1 - r.y0 - 1)));
+    for (int x = r.x0; x < r.x1; ++x) c.at(x, y) = col;
+  }
+}
+
+Canvas MakeBoxCover() {
+  Canvas c(kCoverSize, kCoverSize, Hex(0x080C18));
+  StripStyle small;
+  small.pixelSize = 14;
+  small.face = Hex(0xE8ECF4);
+  Panel(c, kFrontCover, 0x3464A8, 0x101C38);
+  c.FillEllipse(62, 72, 32, 28, Hex(0xD02020));
+  c.FillEllipse(200, 292, 36, 30, Hex(0x2050D0));
+  c.FillEllipse(104, 40, 6, 6, Hex(0xD02020));
+  c.FillEllipse(160, 318, 7, 7, Hex(0x2050D0));
+  DrawCentredText(c, 128, 196, "Краскобой", TitleStyle(36));
+  DrawCentredText(c, 128, 228, "командная игра с краской", small);
+  Panel(c, kBackCover, 0x24447A, 0x0C1426);
+  DrawCentredText(c, 384, 44, "Краскобой", TitleStyle(24));
+  const std::uint32_t shots[] = {0x4A7A3A, 0x7A5A3A, 0x3A5A8A};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 68 + 64 * i;
+    c.FillRect(276, y, 372, y + 52, Hex(0xC8CCD4));
+    c.FillRect(279, y + 3, 369, y + 49, Hex(shots[i]));
+    c.FillEllipse(300 + 20 * float(i), float(y + 26), 8, 8, Hex(i % 2 ? 0x2050D0 : 0xD02020));
+  }
+  DrawText(c, 382, 98, "Пять арен", small);
+  DrawText(c, 382, 162, "Шесть игр", small);
+  DrawText(c, 382, 226, "Боты и сеть", small);
+  Panel(c, kSpine, 0x3464A8, 0x18305C);
+  c.FillEllipse(26, 416, 18, 16, Hex(0xD02020));
+  DrawCentredText(c, 190, 428, "Краскобой", TitleStyle(30));
+  Panel(c, kLid, 0x3464A8, 0x18305C);
+  c.FillRect(kLid.x0, 474, kLid.x1, 486, Hex(0xD02020));
+  return c;
+}
+
+}  // namespace
+
 std::vector<NamedFile> MakeProductBox(Probes* probes) {
-  Canvas cover(256, 256);
-  cover.VerticalGradient(Hex(0x183058), Hex(0x080C18));
-  DrawCentredText(cover, 128, 140, "Краскобой", TitleStyle(34));
-  cover.FillEllipse(60, 60, 26, 24, Hex(0xD02020));
-  cover.FillEllipse(196, 200, 30, 26, Hex(0x2050D0));
-  MeshBuilder mb;  // a game box, 20 x 28 x 5
-  mb.Box({-2.5f, -10, -14}, {2.5f, 10, 14}, "box");
+  const Canvas cover = MakeBoxCover();
+  // A game box 20 wide (x), 5 deep (y), 28 high (z), its front towards +y
+  // where the icon camera sees it first; each face corner by corner as its
+  // picture region shows (bottom left, bottom right, top right, top left
+  // from outside), the spines' title running upwards.
+  constexpr float w = 10, d = 2.5f, h = 14;
+  MeshBuilder mb;
+  const std::string m = "box";
+  mb.QuadShowing({w, d, -h}, {-w, d, -h}, {-w, d, h}, {w, d, h}, m, kFrontCover.Uv());
+  mb.QuadShowing({-w, -d, -h}, {w, -d, -h}, {w, -d, h}, {-w, -d, h}, m, kBackCover.Uv());
+  mb.QuadShowing({-w, -d, -h}, {-w, -d, h}, {-w, d, h}, {-w, d, -h}, m, kSpine.Uv());
+  mb.QuadShowing({w, d, -h}, {w, d, h}, {w, -d, h}, {w, -d, -h}, m, kSpine.Uv());
+  mb.QuadShowing({w, d, h}, {-w, d, h}, {-w, -d, h}, {w, -d, h}, m, kLid.Uv());
+  mb.QuadShowing({w, -d, -h}, {-w, -d, -h}, {-w, d, -h}, {w, d, -h}, m, kLid.Uv());
   const std::string model = "data/mnu/publish/package.3ds";
   AddTexelProbes(probes->texels, model, "package", mb, cover, "data/mnu/publish/cover.jpg", 12);
   probes->insides.push_back({model, "package", 0, mb.FaceCount(), {0, 0, 0}});
+  probes->readings.push_back({model, "package"});
   return {{"data/mnu/publish/package.3ds", OneObject(mb, "package", {Material("box", 0xFFFFFF, "cover.jpg")})},
           {"data/mnu/publish/cover.jpg", Jpeg(cover)}};
 }

@@ -437,6 +437,35 @@ bool CheckFacing(const FacingProbe& probe, const CheckFacts& facts) {
   return true;
 }
 
+// Every face of the object shows its picture unmirrored: the directions in
+// which its picture runs right (u) and down (v) across it, crossed in the
+// engine's left-handed space, point out of its front as its normal does.
+bool CheckReading(const ReadingProbe& probe, const CheckFacts& facts) {
+  Model3DS model(probe.model.c_str(), TextureDirectory(probe.model, facts).c_str());
+  const ClearOnExit clear{model};
+  MeshNode* node = ObjectNamed(model, probe.object);
+  if (node == nullptr) return Fail(probe.model, "lacks the object whose picture must read");
+  for (std::int32_t f = 0; f < node->mesh->faceCount; ++f) {
+    const Face& face = node->mesh->faces[f];
+    if (face.count < 3) continue;
+    const Vec3 e1 = face.vertices[1]->position - face.vertices[0]->position;
+    const Vec3 e2 = face.vertices[2]->position - face.vertices[0]->position;
+    const float du1 = face.uv0[1].u - face.uv0[0].u, dv1 = face.uv0[1].v - face.uv0[0].v;
+    const float du2 = face.uv0[2].u - face.uv0[0].u, dv2 = face.uv0[2].v - face.uv0[0].v;
+    const float det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) < 1e-8f) continue;  // the picture collapses to a line: nothing to read
+    const Vec3 right = (e1 * dv2 - e2 * dv1) * (1.0f / det);
+    const Vec3 down = (e2 * du1 - e1 * du2) * (1.0f / det);
+    Vec3 turn;
+    Cross(turn, right, down);
+    if (Dot(turn, face.normal) <= 0) {
+      std::fprintf(stderr, "mkdata: face %d of %s shows its picture mirrored\n", int(f), probe.object.c_str());
+      return Fail(probe.model, "has a face whose picture reads mirrored");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& facts) {
@@ -454,6 +483,7 @@ bool SelfCheck(const DataSet& set, const std::string& outDir, const CheckFacts& 
   ok = ok && CheckTexels(facts.probes.texels, facts);
   for (const InsideProbe& probe : facts.probes.insides) ok = ok && CheckInside(probe, facts);
   for (const FacingProbe& probe : facts.probes.facings) ok = ok && CheckFacing(probe, facts);
+  for (const ReadingProbe& probe : facts.probes.readings) ok = ok && CheckReading(probe, facts);
   if (chdir(old) != 0) std::perror("mkdata: chdir back");
   return ok;
 }
