@@ -307,8 +307,9 @@ std::vector<BodyModel> MakeBodies() {
   const Proportions broad{5.9f, 2.6f, 2.9f, 3.6f, 1.4f, 1.75f, 3.1f, false};
   const Proportions woman{4.6f, 2.8f, 2.4f, 2.6f, 1.05f, 1.5f, 2.8f, true};
   const Proportions slim{4.4f, 2.6f, 2.3f, 2.5f, 1.0f, 1.4f, 2.75f, true};
-  return {MakeBody("models/male1/", man, 0xB0B0B0, false), MakeBody("models/male2/", broad, 0xA0A0A0, false),
-          MakeBody("models/female1/", woman, 0xB8B0B0, true), MakeBody("models/female2/", slim, 0xB0B0B8, false)};
+  // White materials: the skin pictures give the colours at full strength.
+  return {MakeBody("models/male1/", man, 0xFFFFFF, false), MakeBody("models/male2/", broad, 0xFFFFFF, false),
+          MakeBody("models/female1/", woman, 0xFFFFFF, true), MakeBody("models/female2/", slim, 0xFFFFFF, false)};
 }
 
 }  // namespace mkdata

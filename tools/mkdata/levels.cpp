@@ -73,6 +73,7 @@ class ArenaBuilder {
 
   // Ground of tiles over [-half, half]^2 following the height function.
   void Ground(const std::string& material, float half, int tiles, float repeat) {
+    groundHalf_ = half;
     MeshBuilder& g = Object("ground");
     const float step = 2 * half / float(tiles);
     for (int j = 0; j < tiles; ++j)
@@ -293,10 +294,29 @@ class ArenaBuilder {
     sun.innerRange = 800;
     sun.outerRange = 2500;
     arena.scene.lights.push_back(sun);
+    // The sun's light is baked into the level; players are lit only by the
+    // level's lights and a faint ambient. Fill lights on a grid over the
+    // ground reach every player: the map cuts each light's range to 0.4 to
+    // 1.0 of what is written and halves its colour.
+    for (int j = -1; j <= 1; ++j)
+      for (int i = -1; i <= 1; ++i) {
+        writers::Light3ds fill;
+        fill.name = "fill";
+        fill.name += char('1' + (j + 1) * 3 + i + 1);
+        const float x = kFillSpread * groundHalf_ * float(i), y = kFillSpread * groundHalf_ * float(j);
+        fill.position = {x, y, Height(x, y) + kFillHeight};
+        fill.color = {1.0f, 0.97f, 0.92f};
+        fill.writeRanges = true;
+        fill.innerRange = 400;
+        fill.outerRange = kFillRange;
+        arena.scene.lights.push_back(fill);
+      }
   }
 
  private:
+  static constexpr float kFillSpread = 0.6f, kFillHeight = 120.0f, kFillRange = 1500.0f;
   float (*height_)(float, float);
+  float groundHalf_ = 500;
   std::map<std::string, MeshBuilder> objects_;
   std::vector<Footprint> obstacles_;
   std::vector<Arena::Solid> solids_;

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     // Six skins a body ("a" to "f"), each in the red, blue and neutral shirt.
     for (char letter = 'a'; letter <= 'f'; ++letter) {
       const struct { const char* name; std::uint32_t shirt; } colours[] = {
-          {"red", 0xB82020}, {"blue", 0x2040B8}, {"neut", 0x707870}};
+          {"red", 0xE02828}, {"blue", 0x3058E8}, {"neut", 0x98A098}};
       for (const auto& c : colours) {
         const std::string skin = body.directory + letter + c.name + ".jpg";
         mkdata::Canvas canvas = mkdata::MakeBodySkin(c.shirt, skinSeed, woman);

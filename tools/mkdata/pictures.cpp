@@ -261,8 +261,9 @@ Canvas MakeBackdropTile(std::uint32_t seed) {
 Canvas MakeBodySkin(std::uint32_t shirt, std::uint32_t seed, bool woman) {
   Canvas c(256, 256);
   const Rgba skinTone = Mix(Hex(0xE0B090), Hex(0xA07050), float(seed % 3) / 3.0f);
-  const Rgba trousers = Hex(seed % 2 ? 0x2A3A22 : 0x30302E);
-  const Rgba boots = Hex(0x1A1410);
+  // Light enough to stay readable under a match's dim light.
+  const Rgba trousers = Hex(seed % 2 ? 0x607A4C : 0x687078);
+  const Rgba boots = Hex(0x4A3C30);
   const Rgba hair = Hex(woman ? 0x6A4020 : 0x2A1C10);
   c.FillRect(0, 0, 64, 64, skinTone);                     // head
   c.FillRect(0, 0, 64, 10, hair);                         // hair on top
