@@ -45,7 +45,9 @@ bool UsesPool(const ScreenSpec& spec) {
 
 }  // namespace
 
-void ScreenRun::MarkActivity() { lastActivity = TimerMs(); }
+// The frame's own time: a later reading would lie after `now`, and the idle
+// test's unsigned now - last activity would wrap and start the exit at once.
+void ScreenRun::MarkActivity() { lastActivity = now; }
 
 TextLine* ScreenRun::LineAt(int index) const {
   return index >= 0 && index < int(lines.size()) ? lines[std::size_t(index)] : nullptr;

@@ -167,7 +167,7 @@ struct ScreenRun {
   void Choose(ScreenState state) {
     if (next == 0) next = state;
   }
-  // Counts this moment as mouse activity for the idle time-out.
+  // Counts this frame (its `now`) as mouse activity for the idle time-out.
   void MarkActivity();
   Font* FontOf(LineFont font) const { return font == LineFont::A ? fontA : fontB; }
   Icon3D* IconAt(int index) const;

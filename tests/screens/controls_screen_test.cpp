@@ -62,6 +62,33 @@ TEST_F(ControlsTest, FourteenKeysFillTheMapInAskingOrderAndReturnToTheSettings) 
                                       0x2F, 0x30}));
 }
 
+// A real clock goes on while a frame is drawn, so a key is assigned a little
+// after the frame's `now`: that must count as activity, not as a wrapped-round
+// idle span that starts the exit at the first key.
+template <class S>
+class ClockGoesOnInFrame : public S {
+ protected:
+  void Frame(ScreenRun& run) override {
+    host::AdvanceManualClock(3);
+    S::Frame(run);
+  }
+};
+
+TEST_F(ControlsTest, KeysAssignedAfterTheFramesTimeKeepTheScreenAsking) {
+  script = [](std::uint32_t elapsed) {
+    for (std::size_t i = 0; i < kFourteen.size(); ++i) {
+      const std::uint32_t at = 3000 + 300 * std::uint32_t(i);
+      SharedKeyboardState().keyDown[kFourteen[i]] = elapsed >= at && elapsed < at + 100 ? 1 : 0;
+    }
+  };
+  ClockGoesOnInFrame<ControlsScreen> screen;
+  EXPECT_EQ(Show(screen), StateSettings);
+  EXPECT_GE(took, 7900u) << "left before the last key";
+  EXPECT_LE(took, 8200u);
+  EXPECT_EQ(Keys(), (std::vector<int>{0x1E, 0x1F, 0x22, 0x23, 0x2D, 0x2E, 0x26, 0x2C, 0x20, 0x21, 0x24, 0x25,
+                                      0x2F, 0x30}));
+}
+
 TEST_F(ControlsTest, BackAfterThreeKeysKeepsThemAndTheRest) {
   script = [](std::uint32_t elapsed) {
     Press(elapsed, {0x1E, 0x1F, 0x20});
