@@ -21,6 +21,10 @@ struct Script {
   std::size_t next = 0;
   bool started = false;
   std::uint32_t startMs = 0;  // of the current segment (after the last "after")
+  // How much later than its time the segment's last event was fed (the
+  // program did not pump meanwhile); the events behind it move on as much,
+  // so a key or button held for a while is never pressed and released at once.
+  std::uint32_t lateMs = 0;
   // States dispatched since the current segment began, with their times:
   // an "after" line reached later still counts from such a dispatch.
   std::vector<std::pair<int, std::uint32_t>> dispatches;
@@ -39,6 +43,7 @@ bool PassAfter(Script& script) {
   ++script.next;
   script.started = true;
   script.startMs = it->second;
+  script.lateMs = 0;
   seen.erase(seen.begin(), it + 1);
   return true;
 }
@@ -52,6 +57,7 @@ bool PassWhen(Script& script, std::uint32_t now) {
   ++script.next;
   script.started = true;
   script.startMs = now;
+  script.lateMs = 0;
   script.dispatches.clear();
   return true;
 }
@@ -236,11 +242,17 @@ void FeedScriptedInput() {
   if (!script.started) {
     script.started = true;
     script.startMs = now;
+    script.lateMs = 0;
   }
   for (;;) {
-    while (script.next < script.events.size() && !IsSegmentMark(script.events[script.next]) &&
-           now - script.startMs >= script.events[script.next].atMs) {
-      Push(script.events[script.next++]);
+    while (script.next < script.events.size()) {
+      const ScriptedEvent& e = script.events[script.next];
+      if (IsSegmentMark(e)) break;
+      const std::uint32_t elapsed = now - script.startMs;
+      if (elapsed < std::uint64_t(e.atMs) + script.lateMs) break;
+      script.lateMs = elapsed - e.atMs;
+      ++script.next;
+      Push(e);
     }
     if (!PassAfter(script) && !PassWhen(script, now)) return;
   }

@@ -1,6 +1,9 @@
 // Scripted input for headless runs: when MARKSPLAT_INPUT_SCRIPT names a file,
 // its events are fed to SDL as if the user made them, at their time after the
-// first message pump. One event a line, '#' starts a comment:
+// first message pump. An event fed late (the program was busy and did not
+// pump) delays the events behind it in its segment by as much, so each keeps
+// its distance from the one before: a key held 150 ms stays down 150 ms.
+// One event a line, '#' starts a comment:
 //
 //   500 key Escape down      (SDL key names: A, Space, F12, Left, Return, ...)
 //   500 text й               (text input of the key pressed just before)

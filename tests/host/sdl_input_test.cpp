@@ -334,16 +334,58 @@ TEST_F(SdlInput, ScriptedEventsArriveWhenTheirTimeComes) {
   EXPECT_EQ(Character(messages[0]), 0xE9);
   host::AdvanceManualClock(99);
   EXPECT_TRUE(TakeAll().empty());
-  host::AdvanceManualClock(60);
+  host::AdvanceManualClock(60);  // 159: the release comes 59 ms late
   messages = TakeAll();
-  ASSERT_EQ(messages.size(), 3u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].id, host::kMsgKeyUp);
-  EXPECT_EQ(messages[2].id, host::kMsgRButtonDown);
-  EXPECT_EQ(messages[2].x, 10);
-  EXPECT_EQ(messages[2].y, 20);
+  host::AdvanceManualClock(49);  // the events behind it keep their 50 ms
+  EXPECT_TRUE(TakeAll().empty());
+  host::AdvanceManualClock(1);
+  messages = TakeAll();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].id, host::kMsgRButtonDown);
+  EXPECT_EQ(messages[1].x, 10);
+  EXPECT_EQ(messages[1].y, 20);
   host::AdvanceManualClock(50);
   host::Message m;
   EXPECT_EQ(host::Fetch(m), 0);
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
+}
+
+TEST_F(SdlInput, HoldsFedAfterALongBusySpellKeepTheirLengthUntilTheNextSegment) {
+  host::InstallManualClock(0);
+  std::string errors;
+  host::SetInputScript(host::ParseInputScript(
+      "0 move 5 5\n100 key A down\n250 key A up\n400 key S down\n550 key S up\n"
+      "after 2030\n100 key D down\n",
+      errors));
+  ASSERT_EQ(TakeAll().size(), 1u);
+  // The program loads a screen for three seconds without pumping: every
+  // press still comes before its release, 150 ms of the program's time apart.
+  host::AdvanceManualClock(3000);
+  const struct {
+    std::uint32_t advance;
+    std::uint32_t id;  // 0: nothing yet
+  } steps[] = {{0, host::kMsgKeyDown}, {149, 0}, {1, host::kMsgKeyUp}, {149, 0},
+               {1, host::kMsgKeyDown}, {149, 0}, {1, host::kMsgKeyUp}};
+  for (const auto& step : steps) {
+    host::AdvanceManualClock(step.advance);
+    const auto messages = TakeAll();
+    SCOPED_TRACE(host::TickMs());
+    if (step.id == 0) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].id, step.id);
+    }
+  }
+  // A later segment counts from its dispatch again, not from the delay.
+  host::NoteScriptState(2030);
+  host::AdvanceManualClock(100);
+  const auto messages = TakeAll();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, host::kMsgKeyDown);
   EXPECT_FALSE(host::ScriptedInputPending());
   host::RemoveManualClock();
 }
