@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,11 @@
 #include <vector>
 
 #include "frontend/screen_kinds.h"
+#include "game/records/builtin_catalogues.h"
+#include "game/records/default_records.h"
+#include "game/records/record_file.h"
+#include "game/records/record_layouts.h"
+#include "host/text1251.h"
 #include "tests/e2e/program_run.h"
 #include "tests/support/scratch_dir.h"
 
@@ -52,6 +60,18 @@ class Menus : public ::testing::Test {
                     limit, program_);
   }
   std::vector<e2e::TraceEntry> Trace() { return e2e::ReadTrace(root_ / "trace.txt"); }
+  // The frames a run grabbed stay, named after the test, when
+  // MARKSPLAT_FRAME_DIR names a folder: to look at them.
+  void TearDown() override {
+    const char* keep = std::getenv("MARKSPLAT_FRAME_DIR");
+    std::error_code ec;
+    if (keep == nullptr || *keep == 0 || !fs::is_directory(game_, ec)) return;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const auto& entry : fs::directory_iterator(game_, ec))
+      if (entry.path().extension() == ".ppm")
+        fs::copy_file(entry.path(), fs::path(keep) / (test + "-" + entry.path().filename().string()),
+                      fs::copy_options::overwrite_existing, ec);
+  }
 
   ScratchDir scratch_;
   fs::path root_, game_, program_;
@@ -380,6 +400,161 @@ TEST_F(Menus, TheInformationScreensShowTheirRecordsAndReturnToTheInformationMenu
   EXPECT_EQ(e2e::TraceStates(Trace()), (std::vector<int>{1000, 2000, 2002, 2300, 2002, 2301, 2002, 2302, 2002, 2000,
                                                           e2e::kTraceShutdown}));
   for (const auto& s : screens) EXPECT_EQ(e2e::CheckFrame(game_ / s.frame), "") << s.frame;
+}
+
+}  // namespace
+
+namespace {
+
+// The record files a run starts from: the built-in players, rifles and arenas
+// with statistics of the test's own (so every row is known), and after the
+// players those the user created.
+void WriteRecords(const fs::path& dir, const std::vector<PlayerProfile>& created = {}) {
+  std::vector<PlayerProfile> players;
+  for (int n = 0; n < kBuiltInPlayerCount; ++n)
+    players.push_back(DefaultPlayerRecord(n, 20 + n % 9, 5 + n % 4, n % 11));
+  players.insert(players.end(), created.begin(), created.end());
+  std::vector<WeaponRecord> weapons;
+  for (int n = 0; n < kBuiltInWeaponCount; ++n)
+    weapons.push_back(DefaultWeaponRecord(n, 40 + n, 9 - n, 3 * n % 8));
+  std::vector<ArenaRecord> arenas;
+  for (int n = 0; n < kBuiltInArenaCount; ++n) arenas.push_back(DefaultArenaRecord(n));
+  const auto write = [&dir](const char* file, const auto& rows) {
+    ASSERT_TRUE(WriteRecordFile((dir / file).c_str(), int(rows.size()), rows.data(), sizeof(rows[0]))) << file;
+  };
+  write("player.rec", players);
+  write("weapon.rec", weapons);
+  write("arena.rec", arenas);
+}
+
+// The rows of a record file in byte order: the screens sort the tables in
+// place and the files are written in that order, so the set of rows is what
+// must stay.
+std::vector<std::string> Rows(const fs::path& file, std::size_t size) {
+  const std::string bytes = e2e::ReadFile(file);
+  std::vector<std::string> rows;
+  for (std::size_t at = 4; at + size <= bytes.size(); at += size) rows.push_back(bytes.substr(at, size));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The mouse held down on (x, y) for `ms`.
+std::string HoldLine(int at, int x, int y, int ms) {
+  return std::to_string(at) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(at + 100) + " button left down\n" + std::to_string(at + 100 + ms) + " button left up\n";
+}
+
+std::string GrabLine(int at, const char* file) { return std::to_string(at) + " grab " + file + "\n"; }
+
+const char* const kBackToStats = "after 2001\n";
+constexpr int kBackX = 585, kBackY = 40;
+
+TEST_F(Menus, TheStatisticsScreensShowTheirListsWithoutCreatedPlayersAndChangeNoRecord) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotStatsMenu, SlotPlayersOverview, SlotBestPlayers, SlotBestRifles}))
+    GTEST_SKIP() << "the statistics screens are not all built yet";
+  WriteRecords(game_);
+  const auto players = Rows(game_ / "player.rec", sizeof(PlayerProfile));
+  const auto rifles = Rows(game_ / "weapon.rec", sizeof(WeaponRecord));
+  // The empty overview: its plus and minus places answer nothing, only the
+  // back arrow leads out. Then each best list, and back to the main menu.
+  std::string script = "after 1000\n" + ClickLine(1500, 320, 240) + "after 2000\n" + ClickLine(4000, 210, 175) +
+                       "after 2001\n" + GrabLine(3500, "stats-menu.ppm") + ClickLine(4000, 240, 180) +
+                       "after 2100\n" + GrabLine(3500, "overview-empty.ppm") + ClickLine(4000, 540, 280) +
+                       ClickLine(4500, 540, 180) + ClickLine(5000, kBackX, kBackY);
+  const struct {
+    int state, x, y;
+    const char* frame;
+  } lists[] = {{2101, 200, 250, "best-players.ppm"}, {2102, 160, 320, "best-rifles.ppm"}};
+  for (const auto& l : lists)
+    script += kBackToStats + ClickLine(3000, l.x, l.y) + "after " + std::to_string(l.state) + "\n" +
+              GrabLine(4000, l.frame) + ClickLine(4500, kBackX, kBackY);
+  script += kBackToStats + ClickLine(3000, kBackX, kBackY) + "after 2000\n3000 quit\n";
+  const e2e::Outcome run = Run(script, 240s);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(e2e::TraceStates(Trace()),
+            (std::vector<int>{1000, 2000, 2001, 2100, 2001, 2101, 2001, 2102, 2001, 2000, e2e::kTraceShutdown}));
+  for (const char* frame : {"stats-menu.ppm", "overview-empty.ppm", "best-players.ppm", "best-rifles.ppm"})
+    EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+  EXPECT_EQ(Rows(game_ / "player.rec", sizeof(PlayerProfile)), players);
+  EXPECT_EQ(Rows(game_ / "weapon.rec", sizeof(WeaponRecord)), rifles);
+}
+
+TEST_F(Menus, ThePlayersOverviewShowsTheCreatedPlayerAndLeavesItAsItWas) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotStatsMenu, SlotPlayersOverview}))
+    GTEST_SKIP() << "the players overview is not built yet";
+  PlayerProfile mine{};
+  std::strcpy(mine.nickname, W1251F("Рыжий"));
+  std::strcpy(mine.name, W1251F("Петр Лисицын"));
+  std::strcpy(mine.motto, W1251F("Только вперед"));
+  mine.bodyModel = 3;
+  mine.userCreated = 1;
+  mine.games = 4;
+  mine.wins = 3;
+  mine.losses = 1;
+  WriteRecords(game_, {mine});
+  const auto players = Rows(game_ / "player.rec", sizeof(PlayerProfile));
+  // Plus with one created player shows the same player again.
+  const std::string script = "after 1000\n" + ClickLine(1500, 320, 240) + "after 2000\n" + ClickLine(4000, 210, 175) +
+                             "after 2001\n" + ClickLine(3000, 240, 180) + "after 2100\n" +
+                             GrabLine(4000, "overview.ppm") + ClickLine(4500, 540, 280) +
+                             GrabLine(6500, "overview-again.ppm") + ClickLine(7000, kBackX, kBackY) +
+                             kBackToStats + ClickLine(3000, kBackX, kBackY) + "after 2000\n3000 quit\n";
+  const e2e::Outcome run = Run(script, 180s);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(e2e::TraceStates(Trace()), (std::vector<int>{1000, 2000, 2001, 2100, 2001, 2000, e2e::kTraceShutdown}));
+  for (const char* frame : {"overview.ppm", "overview-again.ppm"})
+    EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+  EXPECT_EQ(Rows(game_ / "player.rec", sizeof(PlayerProfile)), players);
+}
+
+// Keys pressed one after another, each held 150 ms (a tap) and let go.
+std::string KeyLines(int from, const std::vector<std::string>& keys) {
+  std::string lines;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string down = std::to_string(from + 400 * int(i)), up = std::to_string(from + 400 * int(i) + 150);
+    lines += down + " key " + keys[i] + " down\n" + up + " key " + keys[i] + " up\n";
+  }
+  return lines;
+}
+
+TEST_F(Menus, SettingsHeldAndDefaultedAndFourteenKeysEndInTheirFiles) {
+  if (!Built({SlotPublish, SlotMainMenu, SlotSettings, SlotControls}))
+    GTEST_SKIP() << "the settings screens are not built yet";
+  // Settings far from the defaults: detail 0.2, mouse 0.9, effects 0.1,
+  // music 0.3; game type 2.
+  const float values[4] = {0.2f, 0.9f, 0.1f, 0.3f};
+  unsigned char states[32] = {};
+  std::memcpy(states, values, sizeof values);
+  states[16] = 2;
+  std::ofstream(game_ / "states.rec", std::ios::binary).write(reinterpret_cast<const char*>(states), 32);
+
+  // The defaults arrow, then the music plus held for three seconds, then the
+  // controls; back in the settings, the back arrow.
+  const std::string script =
+      "after 1000\n" + ClickLine(1500, 320, 240) + "after 2000\n" + ClickLine(4000, 150, 295) + "after 2003\n" +
+      GrabLine(4500, "settings-loaded.ppm") + ClickLine(5000, 90, 375) + HoldLine(6000, 540, 275, 3000) +
+      GrabLine(9500, "settings-changed.ppm") + ClickLine(10000, 110, 325) + "after 2030\n" +
+      KeyLines(3000, {"A", "S", "D", "F", "G", "H", "J", "K", "L", "Z", "X", "C", "V", "B"}) +
+      GrabLine(8000, "controls.ppm") + "after 2003\n" + ClickLine(3000, kBackX, kBackY) + "after 2000\n3000 quit\n";
+  const e2e::Outcome run = Run(script, 240s);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(e2e::TraceStates(Trace()), (std::vector<int>{1000, 2000, 2003, 2030, 2003, 2000, e2e::kTraceShutdown}));
+  for (const char* frame : {"settings-loaded.ppm", "settings-changed.ppm", "controls.ppm"})
+    EXPECT_EQ(e2e::CheckFrame(game_ / frame), "") << frame;
+
+  // Detail, mouse and effects as the defaults left them, the music at the top.
+  const std::vector<unsigned char> saved = e2e::ReadBytes(game_ / "states.rec");
+  ASSERT_EQ(saved.size(), 32u);
+  EXPECT_EQ(std::vector<unsigned char>(saved.begin(), saved.begin() + 16),
+            (std::vector<unsigned char>{0, 0, 0, 0x3F, 0, 0, 0, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}));
+  EXPECT_EQ(StatesField(game_ / "states.rec", kStatesGameType), 2);
+  // The fourteen keys in the asking order, each in its action's slot.
+  EXPECT_EQ(e2e::ReadBytes(game_ / "keyboard.rec"),
+            (std::vector<unsigned char>{0x0E, 0, 0, 0, 0x1E, 0x1F, 0x22, 0x23, 0x2D, 0x2E, 0x26, 0x2C, 0x20, 0x21,
+                                        0x24, 0x25, 0x2F, 0x30}));
 }
 
 }  // namespace
