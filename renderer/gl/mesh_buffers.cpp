@@ -1,5 +1,7 @@
 #include "renderer/gl/mesh_buffers.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "renderer/gl/gl_api.h"
@@ -10,7 +12,10 @@ namespace {
 
 // Frames a mesh may go undrawn before its buffer is deleted.
 constexpr std::uint64_t kIdleFrames = 120;
-constexpr float kNoUv[2] = {0, 0};
+// Vertices compared between checks for a difference.
+constexpr std::size_t kVertexStep = 64;
+
+static_assert(offsetof(MeshVertex, a) + sizeof(float) == sizeof(MeshBuffers::VertexHead));
 
 // Bitwise, so that a value that is not a number still equals itself.
 bool SameBits(const void* a, const void* b, std::size_t bytes) {
@@ -24,8 +29,34 @@ bool Drawable(const Face& face) {
   return true;
 }
 
-const float* UvOf(const Vec2* uv, std::int32_t k) {
-  return uv ? reinterpret_cast<const float*>(&uv[k]) : kNoUv;
+std::uint64_t Word(const void* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+std::uint64_t PointerWord(const MeshVertex* v) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
+}
+
+std::uint64_t UvWord(const Vec2* uv, std::int32_t k) {
+  static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+  return uv ? Word(&uv[k]) : 0;
+}
+
+// The vertices' heads against the kept ones, a block at a time.
+bool SameHeads(const MeshVertex* v, const MeshBuffers::VertexHead* kept, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += kVertexStep) {
+    const std::size_t end = std::min(n, i + kVertexStep);
+    std::uint64_t diff = 0;
+    for (std::size_t j = i; j < end; ++j) {
+      MeshBuffers::VertexHead h;
+      std::memcpy(h.words, &v[j], sizeof h.words);
+      for (int k = 0; k < 5; ++k) diff |= h.words[k] ^ kept[j].words[k];
+    }
+    if (diff) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -37,12 +68,11 @@ MeshBuffers::Entry& MeshBuffers::Get(const Mesh* key, std::uint64_t frame) {
 }
 
 bool MeshBuffers::Matches(const Entry& e, const Mesh& mesh, const Material* fallback) {
-  if (!e.built || !mesh.vertices || !mesh.faces) return false;
+  if (!e.built || !mesh.vertices || !mesh.faces || mesh.vertices != e.vertexArray) return false;
   const std::size_t n = mesh.vertexCount > 0 ? static_cast<std::size_t>(mesh.vertexCount) : 0;
   const std::size_t faces = mesh.faceCount > 0 ? static_cast<std::size_t>(mesh.faceCount) : 0;
   if (n != e.vertices.size() || faces != e.faces.size()) return false;
-  if (!SameBits(mesh.vertices, e.vertices.data(), n * sizeof(MeshVertex))) return false;
-  const MeshVertex* base = mesh.vertices;
+  if (!SameHeads(mesh.vertices, e.vertices.data(), n)) return false;
   for (std::size_t f = 0; f < faces; ++f) {
     const Face& face = mesh.faces[f];
     const FaceInfo& info = e.faces[f];
@@ -51,16 +81,16 @@ bool MeshBuffers::Matches(const Entry& e, const Mesh& mesh, const Material* fall
       if (Drawable(face)) return false;
       continue;
     }
-    if (face.count != info.count || !face.vertices ||
+    if (face.count != info.count || face.vertices != info.arrays[0] ||
+        face.uv0 != info.arrays[1] || face.uv1 != info.arrays[2] ||
         !SameBits(&face.normal, &info.normal, sizeof info.normal))
       return false;
-    const Corner* c = e.corners.data() + info.first;
-    for (std::int32_t k = 0; k < face.count; ++k) {
-      if (face.vertices[k] != base + c[k].vertex ||
-          !SameBits(UvOf(face.uv0, k), c[k].uv0, sizeof c[k].uv0) ||
-          !SameBits(UvOf(face.uv1, k), c[k].uv1, sizeof c[k].uv1))
-        return false;
-    }
+    const std::uint64_t* c = e.corners.data() + std::size_t{info.first} * 3;
+    std::uint64_t diff = 0;
+    for (std::int32_t k = 0; k < face.count; ++k, c += 3)
+      diff |= (PointerWord(face.vertices[k]) ^ c[0]) | (UvWord(face.uv0, k) ^ c[1]) |
+              (UvWord(face.uv1, k) ^ c[2]);
+    if (diff) return false;
   }
   return true;
 }
@@ -74,7 +104,10 @@ bool MeshBuffers::Record(Entry& e, const Mesh& mesh, const Material* fallback) {
   const std::size_t n = static_cast<std::size_t>(mesh.vertexCount);
   const auto begin = reinterpret_cast<std::uintptr_t>(base);
   const auto end = reinterpret_cast<std::uintptr_t>(base + n);
-  e.vertices.assign(base, base + n);
+  e.vertexArray = base;
+  e.vertices.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    std::memcpy(e.vertices[i].words, &base[i], sizeof e.vertices[i].words);
   e.faces.assign(static_cast<std::size_t>(mesh.faceCount), FaceInfo{});
   for (std::int32_t f = 0; f < mesh.faceCount; ++f) {
     const Face& face = mesh.faces[f];
@@ -95,16 +128,17 @@ bool MeshBuffers::Record(Entry& e, const Mesh& mesh, const Material* fallback) {
     }
     info.count = face.count;
     if (face.count != 3) e.runs.back().triangles = false;
-    info.first = static_cast<std::uint32_t>(e.corners.size());
+    info.first = static_cast<std::uint32_t>(e.corners.size() / 3);
     info.normal = {face.normal.x, face.normal.y, face.normal.z};
     const Vec3& p = face.vertices[0]->position;
     info.at = {p.x, p.y, p.z};
+    info.arrays[0] = face.vertices;
+    info.arrays[1] = face.uv0;
+    info.arrays[2] = face.uv1;
     for (std::int32_t k = 0; k < face.count; ++k) {
-      Corner c;
-      c.vertex = static_cast<std::int32_t>(face.vertices[k] - base);
-      std::memcpy(c.uv0, UvOf(face.uv0, k), sizeof c.uv0);
-      std::memcpy(c.uv1, UvOf(face.uv1, k), sizeof c.uv1);
-      e.corners.push_back(c);
+      e.corners.push_back(PointerWord(face.vertices[k]));
+      e.corners.push_back(UvWord(face.uv0, k));
+      e.corners.push_back(UvWord(face.uv1, k));
     }
   }
   e.built = true;

@@ -22,17 +22,15 @@ namespace glr {
 class MeshBuffers {
  public:
   // One face as built: its corners in the buffer from first on, the normal
-  // and first corner's position for the face-to-eye test. count 0: the face
-  // is not drawn (fewer than three corners or a missing vertex).
+  // and first corner's position for the face-to-eye test, and where its
+  // corner arrays were. count 0: the face is not drawn (fewer than three
+  // corners or a missing vertex).
   struct FaceInfo {
     P3 normal, at;
     std::uint32_t first = 0;
     std::int32_t count = 0;
     const Material* material = nullptr;  // the face's, or the mesh's fallback
-  };
-  struct Corner {
-    std::int32_t vertex;
-    float uv0[2], uv1[2];
+    const void* arrays[3] = {};          // the face's vertices, uv0 and uv1
   };
   // Consecutive faces of one material, with what their colours came from.
   struct Run {
@@ -43,14 +41,21 @@ class MeshBuffers {
     float colour[3] = {0, 0, 0};
     float alpha = 1.0f;
   };
+  // What a vertex is drawn from: position, normal and colour.
+  struct VertexHead {
+    std::uint64_t words[5];
+  };
   struct Entry {
     GLuint buffer = 0;
     bool built = false;
     std::uint64_t lightGeneration = 0;
     std::uint64_t lastFrame = 0;
-    std::vector<MeshVertex> vertices;
+    const MeshVertex* vertexArray = nullptr;
+    std::vector<VertexHead> vertices;
     std::vector<FaceInfo> faces;
-    std::vector<Corner> corners;
+    // Per drawn corner, in buffer order: the vertex pointer, uv0 and uv1,
+    // as three words each.
+    std::vector<std::uint64_t> corners;
     std::vector<Run> runs;
   };
 

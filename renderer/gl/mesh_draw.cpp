@@ -60,7 +60,7 @@ bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
   }
   if (same) return true;
   ReadyVertexCache();
-  bufferData_.resize(e.corners.size());
+  bufferData_.resize(e.corners.size() / 3);
   for (std::size_t r = 0; r < e.runs.size(); ++r) {
     MeshBuffers::Run& run = e.runs[r];
     const Surface& s = runSurfaces_[r];
@@ -71,16 +71,19 @@ bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
     for (std::uint32_t f = run.firstFace; f < run.endFace; ++f) {
       const MeshBuffers::FaceInfo& info = e.faces[f];
       if (info.count == 0) continue;
-      const MeshBuffers::Corner* c = e.corners.data() + info.first;
+      // The face as just recorded: every corner is in the mesh's array.
+      const Face& face = mesh.faces[f];
       refs_.resize(info.count);
       scratch_.resize(info.count);
       for (std::int32_t k = 0; k < info.count; ++k)
-        refs_[k] = {reinterpret_cast<const float*>(&mesh.vertices[c[k].vertex]), c[k].uv0,
-                    c[k].uv1, c[k].vertex};
+        refs_[k] = {reinterpret_cast<const float*>(face.vertices[k]),
+                    face.uv0 ? reinterpret_cast<const float*>(&face.uv0[k]) : nullptr,
+                    face.uv1 ? reinterpret_cast<const float*>(&face.uv1[k]) : nullptr,
+                    static_cast<int>(face.vertices[k] - mesh.vertices)};
       LitCorners(s, refs_.data(), info.count, info.normal, static_cast<int>(f), scratch_.data());
       for (std::int32_t k = 0; k < info.count; ++k) {
         const GpuVertex& g = scratch_[k];
-        const Vec3& p = mesh.vertices[c[k].vertex].position;
+        const Vec3& p = face.vertices[k]->position;
         bufferData_[info.first + k] = {p.x, p.y, p.z, g.r, g.g, g.b, g.a, g.u0, g.v0, g.u1, g.v1};
       }
     }
