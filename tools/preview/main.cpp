@@ -1,6 +1,6 @@
 // preview OUTDIR [DATADIR]: draws the data set through the renderer module
-// into contact sheets OUTDIR/arenas.png, bodies.png, models.png and
-// fonts.png. Without DATADIR the data kit first makes the data set in
+// into contact sheets OUTDIR/arenas.png, bodies.png, models.png, icons.png
+// and fonts.png. Without DATADIR the data kit first makes the data set in
 // OUTDIR/data. Runs headless when no display is set.
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +21,10 @@
 #include "game/level/level_map.h"
 #include "game/level/resource_index.h"
 #include "game/media/pvf.h"
+#include "host/clock.h"
 #include "host/module.h"
+#include "menulib/icon3d.h"
+#include "menulib/icon_scene.h"
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/props.h"
 #include "tools/preview/contact_sheet.h"
@@ -118,6 +121,61 @@ void Models(preview::Stage& stage, const std::string& out) {
   sheet.Save(out + "/models.png");
 }
 
+// The menu icons as the menus draw them: chrome-mapped over env.jpg (the
+// bodies without it, as their screens build them), lit by the icon light,
+// at rest where they flew to, at the spin the screens first show them at.
+void Icons(preview::Stage& stage, const std::string& out) {
+  struct Shown {
+    const char* model;
+    float size, spin;
+    bool chrome;
+  };
+  const std::vector<std::vector<Shown>> frames = {
+      {{"3dicons/start.3ds", 2, 0.2f, true}, {"3dicons/a-right.3ds", 2, 0.2f, true},
+       {"3dicons/a-left.3ds", 2, 0.2f, true}, {"3dicons/x.3ds", 2, 0.2f, true},
+       {"3dicons/stats.3ds", 2, 0.2f, true}, {"3dicons/research.3ds", 2, 0.2f, true},
+       {"3dicons/config.3ds", 2, 0.2f, true}, {"3dicons/plus.3ds", 2, 0.2f, true},
+       {"3dicons/minus.3ds", 2, 0.2f, true}},
+      {{"gameicon/male1.3ds", 0.9f, 5, false}, {"gameicon/male2.3ds", 0.9f, 5, false},
+       {"gameicon/female1.3ds", 0.9f, 5, false}, {"gameicon/female2.3ds", 0.9f, 5, false}},
+      {{"gameicon/gunp.3ds", 2, 0.6f, true}, {"gameicon/guna.3ds", 2, 0.6f, true},
+       {"gameicon/gunb.3ds", 2, 0.6f, true}, {"gameicon/bunker.3ds", 1.55f, 0.6f, true},
+       {"gameicon/gloomy.3ds", 1.55f, 0.6f, true}, {"gameicon/irish.3ds", 1.55f, 0.6f, true},
+       {"gameicon/hilltop.3ds", 1.55f, 0.6f, true}, {"gameicon/ghetto.3ds", 1.55f, 0.6f, true}},
+  };
+  preview::ContactSheet sheet(3, 1);
+  std::unique_ptr<Texture> env(Texture::FromFile("menu.dat/3dicons/env.jpg", IMG_RGB565, kTexBilinear));
+  env->Upload(stage.Device());
+  host::InstallManualClock(1000);
+  SetIconLight(1.0f);
+  for (const std::vector<Shown>& frame : frames) {
+    std::vector<std::unique_ptr<Icon3D>> icons;
+    const int columns = int(frame.size()) <= 4 ? int(frame.size()) : 3;
+    const int rows = (int(frame.size()) + columns - 1) / columns;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const std::string model = std::string("menu.dat/") + frame[i].model;
+      const std::string dir = model.substr(0, model.rfind('/') + 1);
+      icons.emplace_back(new Icon3D(model.c_str(), dir.c_str(), frame[i].chrome ? env.get() : nullptr));
+      Icon3D& icon = *icons.back();
+      if (icon.notReady != 0) continue;
+      icon.Upload(stage.Device());
+      icon.SetSpin(frame[i].spin);
+      const int column = int(i) % columns, row = int(i) / columns;
+      StartIconMove(0, frame[i].size, &icon, 640 * (2 * column + 1) / (2 * columns), 480 * (2 * row + 1) / (2 * rows));
+    }
+    // The fly-in eases in: thirty steps of 200 ms bring every icon to rest.
+    for (int step = 0; step < 30; ++step) {
+      host::AdvanceManualClock(200);
+      for (auto& icon : icons)
+        if (icon->notReady == 0) icon->Render(stage.Device());
+    }
+    stage.DrawIconScene(sheet);
+    for (auto& icon : icons) icon->Release(stage.Device());
+  }
+  host::RemoveManualClock();
+  sheet.Save(out + "/icons.png");
+}
+
 void Fonts(preview::Stage& stage, const std::string& out) {
   preview::ContactSheet sheet(1, 1);
   std::vector<std::unique_ptr<Font>> fonts;
@@ -177,6 +235,7 @@ int main(int argc, char** argv) {
   Arenas(stage, index, out);
   Bodies(stage, index, out);
   Models(stage, out);
+  Icons(stage, out);
   Fonts(stage, out);
   device->Close();
   std::printf("preview: sheets in %s\n", out.c_str());

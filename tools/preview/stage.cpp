@@ -12,6 +12,7 @@
 #include "engine/scene/scene_root.h"
 #include "engine/texture.h"
 #include "engine/texture_list.h"
+#include "menulib/icon_scene.h"
 #include "platform/image.h"
 #include "tools/preview/contact_sheet.h"
 
@@ -66,6 +67,15 @@ void Stage::DrawFramed(Model3DS& model, float turn, ContactSheet& sheet) {
   const float distance = radius * 1.8f;
   const Vec3 eye = centre + Vec3(std::sin(turn) * distance, distance * 0.35f, -std::cos(turn) * distance);
   Draw(model, eye, centre, distance * 4.0f, 0.6f, sheet);
+}
+
+void Stage::DrawIconScene(ContactSheet& sheet) {
+  const float backdrop[3] = {0.1f, 0.12f, 0.18f};
+  device_->FramePhase(0);
+  device_->SetClearColour(backdrop);
+  device_->Clear(15);
+  RenderIconScene(device_);
+  Grab(sheet);
 }
 
 void Stage::Print(const std::vector<Font*>& fonts, const std::vector<std::string>& texts, ContactSheet& sheet) {

@@ -25,6 +25,8 @@ class Stage {
   // Draws the model filling the frame, seen from `turn` radians about its
   // vertical axis and somewhat from above.
   void DrawFramed(Model3DS& model, float turn, ContactSheet& sheet);
+  // Draws the menus' icon scene as it stands (icons placed by the caller).
+  void DrawIconScene(ContactSheet& sheet);
   // Prints each font's text on its own line over a dark background.
   void Print(const std::vector<Font*>& fonts, const std::vector<std::string>& texts, ContactSheet& sheet);
 
