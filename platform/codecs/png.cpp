@@ -12,6 +12,7 @@
 
 #include "platform/codecs/codec_io.h"
 #include "platform/codecs/decoded_image.h"
+#include "platform/codecs/png_image_data.h"
 
 namespace {
 
@@ -139,43 +140,25 @@ const GammaTables* GammaFor(double screenGamma, double fileGamma) {
   return &tables;
 }
 
-// Where the rows of a plain file go: libpng hands each decoded row to
-// ConvertRow in its own row buffer, which writes it into the picture.
-struct DirectRows {
-  uint8_t* pixels = nullptr;
-  const GammaTables* gamma = nullptr;
-  png_uint_32 width = 0, height = 0;
-  int channels = 0;  // in the file: 1, 3 or 4
-};
-
-// One row into its place in the picture: gamma, B, G, R order and the
-// opaque filler together, one four-byte store a pixel (libpng would run each
-// of those over the row in turn, then copy it). Alpha is not gamma-corrected.
-void ConvertRow(png_structp png, png_row_infop info, png_bytep row) {
-  const auto* rows = static_cast<const DirectRows*>(png_get_user_transform_ptr(png));
-  const png_uint_32 y = png_get_current_row_number(png);
-  const png_uint_32 width = rows->width;
-  if (y >= rows->height || info->rowbytes != size_t{width} * static_cast<size_t>(rows->channels))
-    png_error(png, "unexpected row");
-  const uint8_t* s = row;
-  const GammaTables& gamma = *rows->gamma;
-  if (rows->channels == 1) {
-    uint8_t* d = rows->pixels + size_t{width} * y;
-    for (png_uint_32 x = 0; x < width; ++x) d[x] = gamma.sample[s[x]];
+// One unfiltered row of `channels` samples a pixel into its place in the
+// picture: gamma, B, G, R order and the opaque filler together, one
+// four-byte store a pixel. Alpha is not gamma-corrected.
+void ConvertRow(const uint8_t* s, uint8_t* d, size_t width, int channels, const GammaTables& gamma) {
+  if (channels == 1) {
+    for (size_t x = 0; x < width; ++x) d[x] = gamma.sample[s[x]];
     return;
   }
-  uint8_t* d = rows->pixels + size_t{width} * 4 * y;
   const uint32_t* blue = gamma.blue.data();
   const uint32_t* green = gamma.green.data();
   const uint32_t* red = gamma.red.data();
-  if (rows->channels == 3) {
+  if (channels == 3) {
     constexpr uint32_t kOpaque = BgraWord(0, 0, 0, 0xFF);
-    for (png_uint_32 x = 0; x < width; ++x, s += 3, d += 4) {
+    for (size_t x = 0; x < width; ++x, s += 3, d += 4) {
       const uint32_t word = blue[s[2]] | green[s[1]] | red[s[0]] | kOpaque;
       std::memcpy(d, &word, 4);
     }
   } else {
-    for (png_uint_32 x = 0; x < width; ++x, s += 4, d += 4) {
+    for (size_t x = 0; x < width; ++x, s += 4, d += 4) {
       const uint32_t word = blue[s[2]] | green[s[1]] | red[s[0]] | BgraWord(0, 0, 0, s[3]);
       std::memcpy(d, &word, 4);
     }
@@ -183,34 +166,35 @@ void ConvertRow(png_structp png, png_row_infop info, png_bytep row) {
 }
 
 // 8-bit grey, RGB and RGBA files without transparency chunk, interlace or
-// background: libpng decodes the rows untransformed, with every check of the
-// data, and ConvertRow does the rest straight from libpng's row buffer.
-bool DecodeDirect(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colourType,
-                  const GammaTables* gamma, PngResult& result) {
-  DirectRows rows;
-  rows.gamma = gamma;
-  rows.width = width;
-  rows.height = height;
-  rows.channels = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
-  const int out = rows.channels == 1 ? 1 : 4;
-  uint8_t* volatile pixels = nullptr;
-  if (setjmp(png_jmpbuf(png))) {
-    delete[] pixels;
-    return false;
+// background, once libpng has read everything up to the image data (the
+// file from `dataStart` on): the IDAT chunks are inflated in one stream, each
+// row unfiltered and converted while it is in cache, and the chunks after
+// the image data checked as libpng would. No libpng call in here.
+bool DecodePlain(const uint8_t* file, size_t size, size_t dataStart, uint32_t width, uint32_t height, int channels,
+                 const GammaTables& gamma, PngResult& result) {
+  PngDataLayout layout;
+  layout.height = height;
+  layout.rowBytes = size_t{width} * static_cast<size_t>(channels);
+  layout.bytesPerPixel = channels;
+  const size_t stride = layout.rowBytes + 1;
+  const int out = channels == 1 ? 1 : 4;
+  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * height]);
+  std::unique_ptr<uint8_t[]> above(new (std::nothrow) uint8_t[layout.rowBytes]());
+  // Every byte of the picture is written below: no zeroing first.
+  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t{width} * static_cast<size_t>(out) * height]);
+  if (!rows || !above || !pixels) return false;
+  size_t next = 0;
+  if (!InflatePngImageData(file, size, dataStart, layout, rows.get(), &next, &result.warnings)) return false;
+  const size_t outStride = size_t{width} * static_cast<size_t>(out);
+  const uint8_t* prior = above.get();
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* row = rows.get() + stride * y;
+    if (!UnfilterPngRow(row, prior, layout.rowBytes, channels)) return false;
+    ConvertRow(row + 1, pixels.get() + outStride * y, width, channels, gamma);
+    prior = row + 1;
   }
-  png_set_read_user_transform_fn(png, ConvertRow);
-  png_set_user_transform_info(png, &rows, 0, 0);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t{width} * static_cast<size_t>(rows.channels))
-    png_error(png, "unexpected row size");
-  // Every byte of the picture is written by ConvertRow: no zeroing first.
-  pixels = new (std::nothrow) uint8_t[size_t{width} * static_cast<size_t>(out) * height];
-  if (!pixels) png_error(png, "out of memory");
-  rows.pixels = pixels;
-  // No row pointers: libpng keeps each row in its buffer, ConvertRow takes it.
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, nullptr, nullptr);
-  png_read_end(png, nullptr);
-  result.pixels.reset(pixels);
+  if (!CheckPngChunksAfterImageData(file, size, next, layout, &result.warnings)) return false;
+  result.pixels = std::move(pixels);
   result.width = static_cast<int32_t>(width);
   result.height = static_cast<int32_t>(height);
   result.bytesPerPixel = out;
@@ -248,8 +232,12 @@ bool PngDecodeInto(png_structp png, png_infop info, const PngOptions& options, P
   if (depth == 8 && !hasTrns && !composite && interlace == PNG_INTERLACE_NONE &&
       (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_RGB ||
        colourType == PNG_COLOR_TYPE_RGB_ALPHA))
-    if (const GammaTables* gamma = GammaFor(screenGamma, fileGamma))
-      return DecodeDirect(png, info, width, height, colourType, gamma, result);
+    if (const GammaTables* gamma = GammaFor(screenGamma, fileGamma)) {
+      // libpng stops reading right after the first IDAT's length and type.
+      const PngCursor& cursor = Cursor();
+      const int channels = colourType == PNG_COLOR_TYPE_GRAY ? 1 : colourType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+      return DecodePlain(cursor.data, cursor.size, cursor.offset, width, height, channels, *gamma, result);
+    }
 
   png_set_strip_16(png);
   png_set_packing(png);

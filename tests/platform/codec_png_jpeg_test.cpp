@@ -29,6 +29,7 @@ struct PngLayout {
   bool greyTrns = false;
   png_uint_16 greyTrnsValue = 0;
   double gamma = 0;  // 0: no gAMA chunk
+  int filters = 0;   // PNG_FILTER_* the writer may choose from; 0: its default
 };
 
 void AppendBytes(png_structp png, png_bytep data, size_t n) {
@@ -55,6 +56,7 @@ std::vector<uint8_t> MakePng(const PngLayout& s) {
     png_set_tRNS(png, info, nullptr, 0, &value);
   }
   if (s.gamma > 0) png_set_gAMA(png, info, s.gamma);
+  if (s.filters != 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, s.filters);
   png_write_info(png, info);
   const size_t rowBytes = s.rows.size() / static_cast<size_t>(s.h);
   for (int y = 0; y < s.h; ++y) png_write_row(png, s.rows.data() + rowBytes * y);
@@ -226,12 +228,18 @@ void ReadLibpng(png_structp png, png_bytep out, size_t n) {
   in->at += n;
 }
 
+void LibpngSilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void LibpngCountWarning(png_structp png, png_const_charp) { ++*static_cast<int*>(png_get_error_ptr(png)); }
+
 // libpng's own decoding of a plain 8-bit file through its transforms: gamma
 // (file gamma 0.45 when none is stored), B, G, R order and an opaque fourth
-// byte after three colour samples. Empty on failure.
-std::vector<uint8_t> LibpngTransformed(const std::vector<uint8_t>& file, double screenGamma) {
+// byte after three colour samples. Empty on failure; nothing printed, the
+// warnings counted.
+std::vector<uint8_t> LibpngTransformed(const std::vector<uint8_t>& file, double screenGamma, int* warnings = nullptr) {
   LibpngRead in{&file, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  int ignored = 0;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, warnings ? warnings : &ignored, LibpngSilentError,
+                                           LibpngCountWarning);
   png_infop info = png_create_info_struct(png);
   std::vector<uint8_t> pixels;
   if (setjmp(png_jmpbuf(png))) {
@@ -363,6 +371,219 @@ TEST(Png, BrokenImageDataFailsPartWayThroughThePicture) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   const PngOptions options;
   EXPECT_EQ(PngDecodeMemory(&options, good.data(), good.size()), 1);
+}
+
+// A file as its chunks, to be cut and joined again.
+struct PngChunk {
+  std::string type;
+  std::vector<uint8_t> data;
+  bool wrongCrc = false;
+};
+
+std::vector<PngChunk> SplitChunks(const std::vector<uint8_t>& file) {
+  std::vector<PngChunk> chunks;
+  for (size_t at = 8; at + 12 <= file.size(); at += 12 + ChunkLength(file, at)) {
+    const auto data = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+    chunks.push_back({std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                      std::vector<uint8_t>(data, data + static_cast<std::ptrdiff_t>(ChunkLength(file, at)))});
+  }
+  return chunks;
+}
+
+std::vector<uint8_t> JoinChunks(const std::vector<PngChunk>& chunks) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const PngChunk& c : chunks) {
+    const size_t at = out.size();
+    out.resize(at + 12 + c.data.size());
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(c.data.size() >> (24 - 8 * i));
+    std::memcpy(&out[at + 4], c.type.data(), 4);
+    if (!c.data.empty()) std::memcpy(&out[at + 8], c.data.data(), c.data.size());
+    FixCrc(out, at);
+    if (c.wrongCrc) out[out.size() - 1] ^= 0x01;
+  }
+  return out;
+}
+
+// The image data of the chunks joined into the one zlib stream it is.
+std::vector<uint8_t> ImageStream(const std::vector<PngChunk>& chunks) {
+  std::vector<uint8_t> stream;
+  for (const PngChunk& c : chunks) {
+    if (c.type == "IDAT") stream.insert(stream.end(), c.data.begin(), c.data.end());
+  }
+  return stream;
+}
+
+// The chunks with their image data replaced by `stream`, cut into IDATs of
+// `piece` bytes (0: one IDAT), in the place of the first IDAT.
+std::vector<PngChunk> WithImageData(const std::vector<PngChunk>& chunks, const std::vector<uint8_t>& stream,
+                                    size_t piece = 0) {
+  std::vector<PngChunk> out;
+  for (const PngChunk& c : chunks) {
+    if (c.type != "IDAT") {
+      out.push_back(c);
+    } else if (out.empty() || out.back().type != "IDAT") {
+      const size_t step = piece == 0 ? stream.size() : piece;
+      for (size_t at = 0; at < stream.size(); at += step) {
+        const auto begin = stream.begin() + static_cast<std::ptrdiff_t>(at);
+        out.push_back({"IDAT", std::vector<uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(
+                                                                       std::min(step, stream.size() - at)))});
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> Inflated(const std::vector<uint8_t>& stream, size_t size) {
+  std::vector<uint8_t> raw(size);
+  uLongf length = size;
+  EXPECT_EQ(uncompress(raw.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
+  raw.resize(length);
+  return raw;
+}
+
+std::vector<uint8_t> Deflated(const std::vector<uint8_t>& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> stream(size);
+  compress(stream.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+  stream.resize(size);
+  return stream;
+}
+
+// Where the chunk of this type is, end() if none.
+std::vector<PngChunk>::iterator Find(std::vector<PngChunk>& chunks, const char* type) {
+  return std::find_if(chunks.begin(), chunks.end(), [&](const PngChunk& c) { return c.type == type; });
+}
+
+// Our decode of the file against libpng's: both fail, or both give the same
+// pixels and the same warning count; nothing printed either way.
+void ExpectDecodedAsLibpng(const std::vector<uint8_t>& file, const std::string& name) {
+  int libpngWarnings = 0;
+  const std::vector<uint8_t> expected = LibpngTransformed(file, 1.7, &libpngWarnings);
+  const PngOptions options;
+  testing::internal::CaptureStderr();
+  const int ok = PngDecodeMemory(&options, file.data(), file.size());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+  ASSERT_EQ(ok, expected.empty() ? 0 : 1) << name;
+  if (!ok) {
+    EXPECT_EQ(PngResultPixels(), nullptr) << name;
+    return;
+  }
+  EXPECT_EQ(PngResultWarnings(), libpngWarnings) << name;
+  const size_t bytes = static_cast<size_t>(PngResultWidth()) * PngResultHeight() * PngResultBytesPerPixel();
+  ASSERT_EQ(bytes, expected.size()) << name;
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), PngResultPixels())) << name;
+}
+
+TEST(Png, EveryRowFilterIsUndoneAsLibpngDoesIt) {
+  struct Colour {
+    int type, channels;
+  };
+  const std::pair<int, int> filters[] = {{PNG_FILTER_NONE, 0}, {PNG_FILTER_SUB, 1},   {PNG_FILTER_UP, 2},
+                                         {PNG_FILTER_AVG, 3},  {PNG_FILTER_PAETH, 4}};
+  for (Colour colour : {Colour{PNG_COLOR_TYPE_GRAY, 1}, Colour{PNG_COLOR_TYPE_RGB, 3},
+                        Colour{PNG_COLOR_TYPE_RGB_ALPHA, 4}}) {
+    for (auto [w, h] : {std::pair{37, 9}, std::pair{2, 4}}) {
+      for (auto [filter, code] : filters) {
+        PngLayout layout;
+        layout.w = w;
+        layout.h = h;
+        layout.colourType = colour.type;
+        layout.rows = NoisyRows(w, h, colour.channels);
+        layout.filters = filter;
+        const std::vector<uint8_t> file = MakePng(layout);
+        const std::string name = "type " + std::to_string(colour.type) + " width " + std::to_string(w) +
+                                 " filter " + std::to_string(code);
+        // The writer really used that filter on every row.
+        const size_t stride = static_cast<size_t>(w * colour.channels) + 1;
+        const std::vector<uint8_t> raw = Inflated(ImageStream(SplitChunks(file)), stride * h);
+        ASSERT_EQ(raw.size(), stride * h) << name;
+        for (int y = 0; y < h; ++y) ASSERT_EQ(raw[stride * y], code) << name << " row " << y;
+        ExpectDecodedAsLibpng(file, name);
+      }
+    }
+  }
+}
+
+TEST(Png, OddImageDataIsDecidedAsLibpngDecidesIt) {
+  PngLayout layout;
+  layout.w = 40;
+  layout.h = 12;
+  layout.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  layout.rows = NoisyRows(40, 12, 4);
+  const std::vector<PngChunk> base = SplitChunks(MakePng(layout));
+  const std::vector<uint8_t> stream = ImageStream(base);
+  const size_t stride = 40 * 4 + 1;
+  ASSERT_GT(stream.size(), 200u);
+
+  std::vector<PngChunk> bytes = WithImageData(base, stream, 1);  // one-byte IDATs, empty ones among them
+  bytes.insert(Find(bytes, "IDAT"), PngChunk{"IDAT", {}});
+  bytes.insert(Find(bytes, "IDAT") + static_cast<std::ptrdiff_t>(stream.size() / 2), PngChunk{"IDAT", {}});
+  std::vector<PngChunk> checksumApart = WithImageData(base, stream, stream.size() - 4);
+  std::vector<PngChunk> tailInChunk = WithImageData(base, stream);
+  Find(tailInChunk, "IDAT")->data.insert(Find(tailInChunk, "IDAT")->data.end(), 16, 0xAB);
+  std::vector<PngChunk> idatAfterEnd = WithImageData(base, stream);
+  idatAfterEnd.insert(Find(idatAfterEnd, "IEND"), PngChunk{"IDAT", std::vector<uint8_t>(10, 0x55)});
+  std::vector<PngChunk> emptyIdatAfterEnd = WithImageData(base, stream);
+  emptyIdatAfterEnd.insert(Find(emptyIdatAfterEnd, "IEND"), PngChunk{"IDAT", {}});
+
+  std::vector<uint8_t> raw = Inflated(stream, stride * 12);
+  std::vector<uint8_t> extraRows = raw;  // three rows more than the header says
+  extraRows.insert(extraRows.end(), raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(stride * 3));
+  const std::vector<PngChunk> tooMuch = WithImageData(base, Deflated(extraRows), 64);
+  std::vector<uint8_t> brokenSurplus = Deflated(extraRows);  // the surplus' checksum wrong too
+  brokenSurplus.back() ^= 0x01;
+  std::vector<uint8_t> oneByteMore = raw;
+  oneByteMore.push_back(0);
+  std::vector<uint8_t> badFilter = raw;
+  badFilter[stride * 5] = 5;
+
+  const std::vector<PngChunk> plain = WithImageData(base, stream);
+  auto after = [&](PngChunk chunk) {  // a chunk before IEND
+    std::vector<PngChunk> c = plain;
+    c.insert(Find(c, "IEND"), chunk);
+    return c;
+  };
+  std::vector<PngChunk> iendCrc = plain, iendData = plain, noIend = plain, textBetween = WithImageData(base, stream, 50);
+  Find(iendCrc, "IEND")->wrongCrc = true;
+  Find(iendData, "IEND")->data = {1, 2, 3};
+  noIend.pop_back();
+  textBetween.insert(Find(textBetween, "IDAT") + 1, PngChunk{"tEXt", {'k', 0, 'v'}});
+
+  struct Case {
+    const char* name;
+    std::vector<PngChunk> chunks;
+  };
+  const Case cases[] = {
+      {"one-byte IDATs with empty ones first and in the middle", bytes},
+      {"IDATs of 64 bytes", WithImageData(base, stream, 64)},
+      {"the Adler-32 in an IDAT of its own", checksumApart},
+      {"compressed data after the stream in its IDAT", tailInChunk},
+      {"an IDAT after the end of the stream", idatAfterEnd},
+      {"an empty IDAT after the end of the stream", emptyIdatAfterEnd},
+      {"three rows more than the header", tooMuch},
+      {"surplus rows with a wrong Adler-32", WithImageData(base, brokenSurplus, 64)},
+      {"one byte more than the header", WithImageData(base, Deflated(oneByteMore))},
+      {"a filter type of 5", WithImageData(base, Deflated(badFilter), 100)},
+      {"a text chunk between the IDATs", textBetween},
+      {"an ancillary chunk with a wrong CRC after the image data", after(PngChunk{"prVt", {1, 2}, true})},
+      {"a critical chunk with a wrong CRC after the image data", after(PngChunk{"PRVT", {1, 2}, true})},
+      {"an unknown critical chunk after the image data", after(PngChunk{"PRVT", {1, 2}})},
+      {"an IHDR after the image data", after(base.front())},
+      {"a chunk type with a digit after the image data", after(PngChunk{"pr5t", {}})},
+      {"a chunk longer than libpng allows after the image data", after(PngChunk{"prVt", std::vector<uint8_t>(8000001)})},
+      {"an IEND with a wrong CRC", iendCrc},
+      {"an IEND with data", iendData},
+      {"no IEND", noIend},
+  };
+  for (const Case& c : cases) ExpectDecodedAsLibpng(JoinChunks(c.chunks), c.name);
+
+  // A wrong Adler-32 fails the decode in an IDAT of its own too, where
+  // libpng, having all its rows already, would only count a warning.
+  checksumApart[checksumApart.size() - 2].data[3] ^= 0x01;
+  const std::vector<uint8_t> file = JoinChunks(checksumApart);
+  const PngOptions options;
+  EXPECT_EQ(PngDecodeMemory(&options, file.data(), file.size()), 0);
+  EXPECT_FALSE(LibpngTransformed(file, 1.7).empty());
 }
 
 // B, G, R pixels of a smooth w x h picture.

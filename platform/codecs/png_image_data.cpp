@@ -1,0 +1,220 @@
+#include "platform/codecs/png_image_data.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
+// libpng's default limit on a chunk's length; above it a chunk still reads
+// but counts a warning.
+constexpr size_t kChunkLengthWarning = 8000000;
+// Surplus image data is inflated into this and dropped.
+constexpr size_t kSurplusBuffer = 1024;
+
+uint32_t Big32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+struct Chunk {
+  size_t at = 0;  // offset of the length field
+  uint32_t length = 0;
+  const uint8_t* type = nullptr;
+  const uint8_t* data = nullptr;
+  size_t End() const { return at + 12 + length; }
+  bool Is(const char* name) const { return std::memcmp(type, name, 4) == 0; }
+  bool Critical() const { return (type[0] & 0x20) == 0; }
+  bool CrcMatches() const { return crc32(crc32(0, type, 4), data, length) == Big32(data + length); }
+};
+
+bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The chunk at `at`, with its data and CRC inside the file and a type of
+// four letters; false where libpng's reading of it would fail.
+bool ReadChunk(const uint8_t* file, size_t size, size_t at, Chunk* chunk) {
+  if (at > size || size - at < 12) return false;
+  chunk->at = at;
+  chunk->length = Big32(file + at);
+  chunk->type = file + at + 4;
+  chunk->data = file + at + 8;
+  if (chunk->length > kMaxChunkLength || chunk->length > size - at - 12) return false;
+  return std::all_of(chunk->type, chunk->type + 4, IsLetter);
+}
+
+// Above this length a chunk counts a warning: libpng's allocation limit, or
+// for image data what the picture can take compressed at the worst.
+bool LengthWarned(const Chunk& chunk, const PngDataLayout& layout) {
+  size_t limit = kChunkLengthWarning;
+  if (chunk.Is("IDAT")) {
+    const size_t rowFactor = layout.rowBytes + 1;
+    size_t idatLimit = kMaxChunkLength;
+    if (layout.height <= UINT32_MAX / rowFactor) idatLimit = size_t{layout.height} * rowFactor;
+    idatLimit += 6 + 5 * (idatLimit / std::min<size_t>(rowFactor, 32566) + 1);
+    limit = std::max(limit, std::min<size_t>(idatLimit, kMaxChunkLength));
+  }
+  return chunk.length > limit;
+}
+
+// Owns an inflate stream for one decode.
+struct Inflater {
+  z_stream z{};
+  bool open = false;
+  // Window size from the stream's own header, as libpng asks.
+  Inflater() { open = inflateInit2(&z, 0) == Z_OK; }
+  ~Inflater() {
+    if (open) inflateEnd(&z);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+};
+
+// The unfiltering of one row for a pixel of B bytes: the bytes to the left
+// and above-left stay in registers.
+template <int B>
+void UnfilterSub(uint8_t* r, size_t n) {
+  uint8_t left[B] = {};
+  for (size_t i = 0; i + B <= n; i += B) {
+    for (int k = 0; k < B; ++k) {
+      left[k] = static_cast<uint8_t>(r[i + k] + left[k]);
+      r[i + k] = left[k];
+    }
+  }
+}
+
+template <int B>
+void UnfilterAverage(uint8_t* r, const uint8_t* p, size_t n) {
+  uint8_t left[B] = {};
+  for (size_t i = 0; i + B <= n; i += B) {
+    for (int k = 0; k < B; ++k) {
+      left[k] = static_cast<uint8_t>(r[i + k] + ((left[k] + p[i + k]) >> 1));
+      r[i + k] = left[k];
+    }
+  }
+}
+
+// The neighbour (left a, above b, above-left c) nearest to a + b - c, ties
+// going to a, then b.
+inline int Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+template <int B>
+void UnfilterPaeth(uint8_t* r, const uint8_t* p, size_t n) {
+  uint8_t left[B] = {}, upperLeft[B] = {};
+  for (size_t i = 0; i + B <= n; i += B) {
+    for (int k = 0; k < B; ++k) {
+      const uint8_t above = p[i + k];
+      left[k] = static_cast<uint8_t>(r[i + k] + Paeth(left[k], above, upperLeft[k]));
+      upperLeft[k] = above;
+      r[i + k] = left[k];
+    }
+  }
+}
+
+template <int B>
+bool Unfilter(uint8_t* row, const uint8_t* prior, size_t n) {
+  uint8_t* r = row + 1;
+  switch (row[0]) {
+    case 0:
+      return true;
+    case 1:
+      UnfilterSub<B>(r, n);
+      return true;
+    case 2:
+      for (size_t i = 0; i < n; ++i) r[i] = static_cast<uint8_t>(r[i] + prior[i]);
+      return true;
+    case 3:
+      UnfilterAverage<B>(r, prior, n);
+      return true;
+    case 4:
+      UnfilterPaeth<B>(r, prior, n);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool UnfilterPngRow(uint8_t* row, const uint8_t* prior, size_t rowBytes, int bytesPerPixel) {
+  switch (bytesPerPixel) {
+    case 1:
+      return Unfilter<1>(row, prior, rowBytes);
+    case 3:
+      return Unfilter<3>(row, prior, rowBytes);
+    case 4:
+      return Unfilter<4>(row, prior, rowBytes);
+    default:
+      return false;
+  }
+}
+
+bool InflatePngImageData(const uint8_t* file, size_t size, size_t dataStart, const PngDataLayout& layout,
+                         uint8_t* rows, size_t* next, int* warnings) {
+  Chunk chunk;
+  if (dataStart < 16 || !ReadChunk(file, size, dataStart - 8, &chunk) || !chunk.Is("IDAT")) return false;
+  Inflater inflater;
+  if (!inflater.open) return false;
+  z_stream& z = inflater.z;
+  const size_t total = size_t{layout.height} * (layout.rowBytes + 1);
+  uint8_t* const end = rows + total;
+  uint8_t surplus[kSurplusBuffer];
+  bool full = false;  // the picture is complete, what comes out now is surplus
+  z.next_out = rows;
+  for (bool first = true;; first = false) {
+    if (!first && LengthWarned(chunk, layout)) ++*warnings;
+    if (!chunk.CrcMatches()) return false;
+    z.next_in = const_cast<Bytef*>(chunk.data);
+    z.avail_in = chunk.length;
+    while (z.avail_in > 0) {
+      if (full) {
+        z.next_out = surplus;
+        z.avail_out = sizeof surplus;
+      } else {
+        z.avail_out = static_cast<uInt>(std::min<size_t>(static_cast<size_t>(end - z.next_out), UINT_MAX));
+      }
+      const int status = inflate(&z, Z_NO_FLUSH);
+      if (status == Z_STREAM_END) {
+        if (!full && z.next_out != end) return false;  // too few rows
+        if (z.avail_in > 0) ++*warnings;                // compressed data after the stream
+        if (full) ++*warnings;                          // more data than the picture holds
+        *next = chunk.End();
+        return true;
+      }
+      if (status == Z_BUF_ERROR && !full && z.next_out == end) {
+        full = true;  // the stream goes on beyond the picture
+        continue;
+      }
+      if (status != Z_OK) {
+        if (!full) return false;
+        // A fault in the surplus only counts, the picture being complete.
+        ++*warnings;
+        *next = chunk.End();
+        return true;
+      }
+    }
+    // The stream needs more: the next chunk must carry on the image data.
+    if (!ReadChunk(file, size, chunk.End(), &chunk) || !chunk.Is("IDAT")) return false;
+  }
+}
+
+bool CheckPngChunksAfterImageData(const uint8_t* file, size_t size, size_t at, const PngDataLayout& layout,
+                                  int* warnings) {
+  for (Chunk chunk; ReadChunk(file, size, at, &chunk); at = chunk.End()) {
+    if (chunk.Is("IHDR")) return false;
+    if (LengthWarned(chunk, layout)) ++*warnings;
+    if (!chunk.CrcMatches()) {
+      if (chunk.Critical()) return false;
+      ++*warnings;
+    }
+    if (chunk.Is("IEND")) {
+      if (chunk.length != 0) ++*warnings;
+      return true;
+    }
+  }
+  return false;
+}
