@@ -6,6 +6,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
@@ -115,6 +119,76 @@ void UnfilterPaeth(uint8_t* r, const uint8_t* p, size_t n) {
   }
 }
 
+#if defined(__SSE2__)
+// Average and Paeth for pixels of 3 or 4 bytes, a pixel at a time with all
+// its channels side by side in 16-bit lanes: the same arithmetic as above.
+constexpr bool kWidePixels = true;
+
+// Three bytes are put together in a register, not copied through memory,
+// which would stall each load on the store before it.
+template <int B>
+__m128i LoadPixel(const uint8_t* p) {
+  uint32_t word;
+  if constexpr (B == 4) {
+    std::memcpy(&word, p, 4);
+  } else {
+    word = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+  }
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), _mm_setzero_si128());
+}
+
+// `v` holds byte values in its lanes.
+template <int B>
+void StorePixel(uint8_t* p, __m128i v) {
+  const uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  std::memcpy(p, &word, B);
+}
+
+inline __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <int B>
+void UnfilterAverageWide(uint8_t* r, const uint8_t* p, size_t n) {
+  const __m128i byte = _mm_set1_epi16(0xFF);
+  __m128i left = _mm_setzero_si128();
+  for (size_t i = 0; i + B <= n; i += B) {
+    const __m128i predicted = _mm_srli_epi16(_mm_add_epi16(left, LoadPixel<B>(p + i)), 1);
+    left = _mm_and_si128(_mm_add_epi16(LoadPixel<B>(r + i), predicted), byte);
+    StorePixel<B>(r + i, left);
+  }
+}
+
+template <int B>
+void UnfilterPaethWide(uint8_t* r, const uint8_t* p, size_t n) {
+  const __m128i byte = _mm_set1_epi16(0xFF);
+  __m128i left = _mm_setzero_si128(), upperLeft = _mm_setzero_si128();
+  for (size_t i = 0; i + B <= n; i += B) {
+    const __m128i above = LoadPixel<B>(p + i);
+    const __m128i fromAbove = _mm_sub_epi16(above, upperLeft), fromLeft = _mm_sub_epi16(left, upperLeft);
+    const __m128i pa = Abs16(fromAbove), pb = Abs16(fromLeft), pc = Abs16(_mm_add_epi16(fromAbove, fromLeft));
+    const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+    const __m128i nearest =
+        Select(_mm_cmpeq_epi16(pa, least), left, Select(_mm_cmpeq_epi16(pb, least), above, upperLeft));
+    left = _mm_and_si128(_mm_add_epi16(LoadPixel<B>(r + i), nearest), byte);
+    upperLeft = above;
+    StorePixel<B>(r + i, left);
+  }
+}
+#else
+constexpr bool kWidePixels = false;
+template <int B>
+void UnfilterAverageWide(uint8_t* r, const uint8_t* p, size_t n) {
+  UnfilterAverage<B>(r, p, n);
+}
+template <int B>
+void UnfilterPaethWide(uint8_t* r, const uint8_t* p, size_t n) {
+  UnfilterPaeth<B>(r, p, n);
+}
+#endif
+
 template <int B>
 bool Unfilter(uint8_t* row, const uint8_t* prior, size_t n) {
   uint8_t* r = row + 1;
@@ -128,10 +202,18 @@ bool Unfilter(uint8_t* row, const uint8_t* prior, size_t n) {
       for (size_t i = 0; i < n; ++i) r[i] = static_cast<uint8_t>(r[i] + prior[i]);
       return true;
     case 3:
-      UnfilterAverage<B>(r, prior, n);
+      if (kWidePixels && B >= 3) {
+        UnfilterAverageWide<B>(r, prior, n);
+      } else {
+        UnfilterAverage<B>(r, prior, n);
+      }
       return true;
     case 4:
-      UnfilterPaeth<B>(r, prior, n);
+      if (kWidePixels && B >= 3) {
+        UnfilterPaethWide<B>(r, prior, n);
+      } else {
+        UnfilterPaeth<B>(r, prior, n);
+      }
       return true;
     default:
       return false;
