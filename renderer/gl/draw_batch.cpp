@@ -98,6 +98,7 @@ void Batcher::Apply(const DrawState& s) {
     glShadeModel(GL_SMOOTH);
     matricesKnown_ = false;
     fogSource_ = 0;
+    pointed_ = 0;
   }
   applied_ = s;
   haveApplied_ = true;
@@ -145,6 +146,7 @@ void Batcher::Flush() {
   if (vertices_.empty()) return;
   Apply(current_);
   UseClipSpace();
+  pointed_ = 0;
   const GLsizei stride = sizeof(GpuVertex);
   const GpuVertex* v = vertices_.data();
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -178,6 +180,20 @@ void Batcher::Draw(const DrawState& state, const BufferedDraw& d) {
   current_ = state;
   Apply(state);
   UseMatrices(d.objectToEye, d.clip, d.buffer);
+  const bool tex1 = state.tex1 != 0;
+  if (pointed_ != d.buffer || pointedTex1_ != tex1) PointAtBuffer(tex1);
+  pointed_ = d.buffer;
+  pointedTex1_ = tex1;
+  if (d.spans == 1)
+    glDrawArrays(GL_TRIANGLES, d.firsts[0], d.counts[0]);
+  else if (d.spans > 1)
+    Gl().MultiDrawArrays(GL_TRIANGLES, d.firsts, d.counts, d.spans);
+  else
+    Gl().DrawRangeElements(GL_TRIANGLES, d.minIndex, d.maxIndex, d.count, GL_UNSIGNED_INT,
+                           d.indices);
+}
+
+void Batcher::PointAtBuffer(bool tex1) {
   const GLsizei stride = sizeof(BufferVertex);
   const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -185,7 +201,7 @@ void Batcher::Draw(const DrawState& state, const BufferedDraw& d) {
   glEnableClientState(GL_COLOR_ARRAY);
   glColorPointer(4, GL_FLOAT, stride, at(offsetof(BufferVertex, r)));
   Gl().ClientActiveTexture(GL_TEXTURE1);
-  if (state.tex1) {
+  if (tex1) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(BufferVertex, u1)));
   } else {
@@ -195,13 +211,6 @@ void Batcher::Draw(const DrawState& state, const BufferedDraw& d) {
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(BufferVertex, u0)));
   glDisableClientState(GL_FOG_COORD_ARRAY);
-  if (d.spans == 1)
-    glDrawArrays(GL_TRIANGLES, d.firsts[0], d.counts[0]);
-  else if (d.spans > 1)
-    Gl().MultiDrawArrays(GL_TRIANGLES, d.firsts, d.counts, d.spans);
-  else
-    Gl().DrawRangeElements(GL_TRIANGLES, d.minIndex, d.maxIndex, d.count, GL_UNSIGNED_INT,
-                           d.indices);
 }
 
 void DeferredFaces::Add(const DrawState& state, const GpuVertex* v, std::size_t count,

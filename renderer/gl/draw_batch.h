@@ -79,6 +79,8 @@ class Batcher {
   void UseClipSpace();
   void UseMatrices(const float* objectToEye, const float* clip, GLuint buffer);
   void FogSource(GLenum source);
+  // Points the vertex arrays at the bound buffer's BufferVertex layout.
+  void PointAtBuffer(bool tex1);
 
   std::vector<GpuVertex> vertices_;
   DrawState current_;
@@ -90,6 +92,10 @@ class Batcher {
   float objectToEye_[16] = {}, clip_[16] = {};
   GLuint buffer_ = 0;
   GLenum fogSource_ = 0;
+  // The buffer the vertex arrays point into (0: client memory or unknown),
+  // and whether the second coordinates are among them.
+  GLuint pointed_ = 0;
+  bool pointedTex1_ = false;
   int windowHeight_ = 480;
 };
 

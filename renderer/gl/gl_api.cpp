@@ -27,6 +27,7 @@ bool GlApi::Load() {
   fetch(DeleteBuffers, "glDeleteBuffers");
   fetch(BindBuffer, "glBindBuffer");
   fetch(BufferData, "glBufferData");
+  fetch(BufferSubData, "glBufferSubData");
   fetch(DrawRangeElements, "glDrawRangeElements");
   fetch(MultiDrawArrays, "glMultiDrawArrays");
   return ActiveTexture && ClientActiveTexture && FogCoordPointer;
@@ -39,7 +40,7 @@ bool GlApi::HasFramebuffers() const {
 }
 
 bool GlApi::HasBuffers() const {
-  return GenBuffers && DeleteBuffers && BindBuffer && BufferData && DrawRangeElements &&
+  return GenBuffers && DeleteBuffers && BindBuffer && BufferData && BufferSubData && DrawRangeElements &&
          MultiDrawArrays;
 }
 

@@ -34,6 +34,9 @@ struct GlApi {
   using DeleteBuffersFn = void(APIENTRY*)(GLsizei n, const GLuint* names);
   using BufferDataFn = void(APIENTRY*)(GLenum target, GLsizeiptr size, const void* data,
                                        GLenum usage);
+  using BufferSubDataFn = void(APIENTRY*)(GLenum target, GLintptr offset, GLsizeiptr size,
+                                          const void* data);
+  BufferSubDataFn BufferSubData = nullptr;
   using DrawRangeFn = void(APIENTRY*)(GLenum mode, GLuint start, GLuint end, GLsizei count,
                                       GLenum type, const void* indices);
   GenBuffersFn GenBuffers = nullptr;

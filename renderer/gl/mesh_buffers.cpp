@@ -145,29 +145,70 @@ bool MeshBuffers::Record(Entry& e, const Mesh& mesh, const Material* fallback) {
   return true;
 }
 
-void MeshBuffers::Upload(Entry& e, const std::vector<BufferVertex>& data) {
+bool MeshBuffers::Upload(Entry& e, const std::vector<BufferVertex>& data) {
   GlApi& gl = Gl();
-  if (!e.buffer) gl.GenBuffers(1, &e.buffer);
-  gl.BindBuffer(GL_ARRAY_BUFFER, e.buffer);
-  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(BufferVertex)),
-                data.data(), GL_STATIC_DRAW);
+  constexpr std::size_t kVertexBytes = sizeof(BufferVertex);
+  const bool inPlace = e.placed && e.data.size() == data.size();
+  e.data = data;
+  if (!inPlace) {
+    // The old range, if any, is left unused until the next repack.
+    e.placed = false;
+    if (used_ + data.size() > capacity_ && !Repack(data.size())) return false;
+    e.base = static_cast<std::uint32_t>(used_);
+    used_ += data.size();
+    e.placed = true;
+  }
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+  gl.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(e.base * kVertexBytes),
+                   static_cast<GLsizeiptr>(data.size() * kVertexBytes), data.data());
+  return true;
+}
+
+bool MeshBuffers::Repack(std::size_t extra) {
+  constexpr std::size_t kMinCapacity = 16384;
+  constexpr std::size_t kMaxVertices = std::size_t{1} << 31;
+  std::size_t live = extra;
+  for (const auto& [key, e] : entries_)
+    if (e.placed) live += e.data.size();
+  if (live > kMaxVertices / 2) return false;
+  GlApi& gl = Gl();
+  if (!buffer_) gl.GenBuffers(1, &buffer_);
+  capacity_ = std::max(kMinCapacity, live * 2);
+  std::vector<BufferVertex> all;
+  all.reserve(live);
+  for (auto& [key, e] : entries_) {
+    if (!e.placed) continue;
+    e.base = static_cast<std::uint32_t>(all.size());
+    all.insert(all.end(), e.data.begin(), e.data.end());
+  }
+  used_ = all.size();
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+  gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(BufferVertex)),
+                nullptr, GL_STATIC_DRAW);
+  if (!all.empty())
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(all.size() * sizeof(BufferVertex)),
+                     all.data());
+  return true;
 }
 
 void MeshBuffers::Sweep(std::uint64_t frame) {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame - it->second.lastFrame > kIdleFrames) {
-      if (it->second.buffer) Gl().DeleteBuffers(1, &it->second.buffer);
+    if (frame - it->second.lastFrame > kIdleFrames)
       it = entries_.erase(it);
-    } else {
+    else
       ++it;
-    }
   }
 }
 
 void MeshBuffers::Release() {
-  for (auto& [key, e] : entries_)
-    if (e.buffer) Gl().DeleteBuffers(1, &e.buffer);
+  if (buffer_) Gl().DeleteBuffers(1, &buffer_);
+  Abandon();
+}
+
+void MeshBuffers::Abandon() {
   entries_.clear();
+  buffer_ = 0;
+  capacity_ = used_ = 0;
 }
 
 }  // namespace glr

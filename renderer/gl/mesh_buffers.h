@@ -1,8 +1,10 @@
-// Each mesh's static vertex data in a GL buffer: one vertex per face corner
-// with its object-space position, lit colour and texture coordinates. The
-// buffer is rebuilt only when the mesh, its materials' colours or the light
-// it was lit with change; a copy of what it was built from tells a change.
-// Per frame only the faces that face the eye are listed for drawing.
+// Each mesh's static vertex data in one shared GL buffer: one vertex per
+// face corner with its object-space position, lit colour and texture
+// coordinates, in a range of its own. A mesh's range is rebuilt only when
+// the mesh, its materials' colours or the light it was lit with change; a
+// copy of what it was built from tells a change. Per frame only the faces
+// that face the eye are listed for drawing. Sharing one buffer lets draws
+// of different meshes keep the same vertex arrays.
 #pragma once
 
 #include <GL/gl.h>
@@ -46,7 +48,11 @@ class MeshBuffers {
     std::uint64_t words[5];
   };
   struct Entry {
-    GLuint buffer = 0;
+    // The entry's vertices in the shared buffer from base on (when placed),
+    // and their copy, kept for repacking the buffer.
+    std::uint32_t base = 0;
+    bool placed = false;
+    std::vector<BufferVertex> data;
     bool built = false;
     std::uint64_t lightGeneration = 0;
     std::uint64_t lastFrame = 0;
@@ -71,18 +77,27 @@ class MeshBuffers {
   // Records the mesh in the entry (vertices, faces, corners, runs) and
   // reports false when it cannot be buffered (a vertex outside its array).
   static bool Record(Entry& e, const Mesh& mesh, const Material* fallback);
-  // Uploads the entry's vertex data (the GL array buffer binding changes).
-  void Upload(Entry& e, const std::vector<BufferVertex>& data);
+  // Stores the entry's vertex data in the shared buffer, in its own range
+  // (the GL array buffer binding changes). False when the buffer cannot
+  // hold it.
+  bool Upload(Entry& e, const std::vector<BufferVertex>& data);
+  GLuint Buffer() const { return buffer_; }
 
-  // Deletes the buffers of meshes not drawn for a while.
+  // Forgets the meshes not drawn for a while.
   void Sweep(std::uint64_t frame);
-  // Deletes every buffer (needs the context current) / forgets them.
+  // Deletes the buffer (needs the context current) / forgets it.
   void Release();
-  void Abandon() { entries_.clear(); }
+  void Abandon();
   std::size_t Size() const { return entries_.size(); }
 
  private:
+  // Places every placed entry anew from the start, leaving room for extra
+  // vertices more, and uploads them all.
+  bool Repack(std::size_t extra);
+
   std::unordered_map<const Mesh*, Entry> entries_;
+  GLuint buffer_ = 0;
+  std::size_t capacity_ = 0, used_ = 0;  // in vertices
 };
 
 }  // namespace glr

@@ -88,7 +88,11 @@ bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
       }
     }
   }
-  buffers_.Upload(e, bufferData_);
+  if (!buffers_.Upload(e, bufferData_)) {
+    e.built = false;
+    AfterForeignGl();
+    return false;
+  }
   ++bufferUploads_;
   e.lightGeneration = lit_ ? lit_->generation : 0;
   AfterForeignGl();  // the array buffer binding changed
@@ -139,7 +143,7 @@ void RenderCore::DrawMesh(const Mesh& mesh, const Material* fallback) {
       ++polygonsIn;
       if (!s.twoSided && !view_.FacesEye(info.normal, info.at)) continue;
       ++polygonsOut;
-      const GLuint first = info.first;
+      const GLuint first = e->base + info.first;
       if (run.triangles) {
         // Faces next to each other in the buffer draw as one span.
         if (!spanFirsts_.empty() &&
@@ -162,7 +166,7 @@ void RenderCore::DrawMesh(const Mesh& mesh, const Material* fallback) {
     DrawState st = Base3D(s);
     st.primitive = GL_TRIANGLES;
     BufferedDraw d;
-    d.buffer = e->buffer;
+    d.buffer = buffers_.Buffer();
     d.objectToEye = view_.ObjectToEye().m;
     d.clip = clip.m;
     d.indices = indices_.data();
