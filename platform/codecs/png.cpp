@@ -165,11 +165,16 @@ void ConvertRow(const uint8_t* s, uint8_t* d, size_t width, int channels, const 
   }
 }
 
+// Rows inflated at a time: about this many bytes, so that they are still in
+// cache when unfiltered and converted.
+constexpr size_t kStripeBytes = 64 * 1024;
+
 // 8-bit grey, RGB and RGBA files without transparency chunk, interlace or
 // background, once libpng has read everything up to the image data (the
-// file from `dataStart` on): the IDAT chunks are inflated in one stream, each
-// row unfiltered and converted while it is in cache, and the chunks after
-// the image data checked as libpng would. No libpng call in here.
+// file from `dataStart` on): the IDAT chunks are inflated as one stream a
+// stripe of rows at a time, each row unfiltered and converted while in cache,
+// and the chunks after the image data checked as libpng would. No libpng
+// call in here.
 bool DecodePlain(const uint8_t* file, size_t size, size_t dataStart, uint32_t width, uint32_t height, int channels,
                  const GammaTables& gamma, PngResult& result) {
   PngDataLayout layout;
@@ -177,23 +182,27 @@ bool DecodePlain(const uint8_t* file, size_t size, size_t dataStart, uint32_t wi
   layout.rowBytes = size_t{width} * static_cast<size_t>(channels);
   layout.bytesPerPixel = channels;
   const size_t stride = layout.rowBytes + 1;
+  const uint32_t stripe = static_cast<uint32_t>(std::clamp<size_t>(kStripeBytes / stride, 1, height));
   const int out = channels == 1 ? 1 : 4;
-  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * height]);
-  std::unique_ptr<uint8_t[]> above(new (std::nothrow) uint8_t[layout.rowBytes]());
-  // Every byte of the picture is written below: no zeroing first.
-  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[size_t{width} * static_cast<size_t>(out) * height]);
-  if (!rows || !above || !pixels) return false;
-  size_t next = 0;
-  if (!InflatePngImageData(file, size, dataStart, layout, rows.get(), &next, &result.warnings)) return false;
   const size_t outStride = size_t{width} * static_cast<size_t>(out);
-  const uint8_t* prior = above.get();
-  for (uint32_t y = 0; y < height; ++y) {
-    uint8_t* row = rows.get() + stride * y;
-    if (!UnfilterPngRow(row, prior, layout.rowBytes, channels)) return false;
-    ConvertRow(row + 1, pixels.get() + outStride * y, width, channels, gamma);
-    prior = row + 1;
+  // Slot 0 keeps the last row of the stripe before (all zero above the
+  // first row), the stripe's rows follow it.
+  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * (size_t{stripe} + 1)]());
+  // Every byte of the picture is written below: no zeroing first.
+  std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[outStride * height]);
+  if (!rows || !pixels) return false;
+  PngImageData data(file, size, dataStart, layout);
+  for (uint32_t y = 0; y < height; y += stripe) {
+    const uint32_t count = std::min(stripe, height - y);
+    if (!data.ReadRows(rows.get() + stride, count, &result.warnings)) return false;
+    for (uint32_t i = 1; i <= count; ++i) {
+      uint8_t* row = rows.get() + stride * i;
+      if (!UnfilterPngRow(row, row + 1 - stride, layout.rowBytes, channels)) return false;
+      ConvertRow(row + 1, pixels.get() + outStride * (y + i - 1), width, channels, gamma);
+    }
+    std::memcpy(rows.get() + 1, rows.get() + stride * count + 1, layout.rowBytes);
   }
-  if (!CheckPngChunksAfterImageData(file, size, next, layout, &result.warnings)) return false;
+  if (!data.Finish(&result.warnings)) return false;
   result.pixels = std::move(pixels);
   result.width = static_cast<int32_t>(width);
   result.height = static_cast<int32_t>(height);

@@ -23,7 +23,10 @@ uint32_t Big32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
-struct Chunk {
+}  // namespace
+
+// One chunk in the file, its data and CRC inside it.
+struct PngChunkInFile {
   size_t at = 0;  // offset of the length field
   uint32_t length = 0;
   const uint8_t* type = nullptr;
@@ -33,6 +36,10 @@ struct Chunk {
   bool Critical() const { return (type[0] & 0x20) == 0; }
   bool CrcMatches() const { return crc32(crc32(0, type, 4), data, length) == Big32(data + length); }
 };
+
+namespace {
+
+using Chunk = PngChunkInFile;
 
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -61,19 +68,6 @@ bool LengthWarned(const Chunk& chunk, const PngDataLayout& layout) {
   }
   return chunk.length > limit;
 }
-
-// Owns an inflate stream for one decode.
-struct Inflater {
-  z_stream z{};
-  bool open = false;
-  // Window size from the stream's own header, as libpng asks.
-  Inflater() { open = inflateInit2(&z, 0) == Z_OK; }
-  ~Inflater() {
-    if (open) inflateEnd(&z);
-  }
-  Inflater(const Inflater&) = delete;
-  Inflater& operator=(const Inflater&) = delete;
-};
 
 // The unfiltering of one row for a pixel of B bytes: the bytes to the left
 // and above-left stay in registers.
@@ -235,55 +229,13 @@ bool UnfilterPngRow(uint8_t* row, const uint8_t* prior, size_t rowBytes, int byt
   }
 }
 
-bool InflatePngImageData(const uint8_t* file, size_t size, size_t dataStart, const PngDataLayout& layout,
-                         uint8_t* rows, size_t* next, int* warnings) {
-  Chunk chunk;
-  if (dataStart < 16 || !ReadChunk(file, size, dataStart - 8, &chunk) || !chunk.Is("IDAT")) return false;
-  Inflater inflater;
-  if (!inflater.open) return false;
-  z_stream& z = inflater.z;
-  const size_t total = size_t{layout.height} * (layout.rowBytes + 1);
-  uint8_t* const end = rows + total;
-  uint8_t surplus[kSurplusBuffer];
-  bool full = false;  // the picture is complete, what comes out now is surplus
-  z.next_out = rows;
-  for (bool first = true;; first = false) {
-    if (!first && LengthWarned(chunk, layout)) ++*warnings;
-    if (!chunk.CrcMatches()) return false;
-    z.next_in = const_cast<Bytef*>(chunk.data);
-    z.avail_in = chunk.length;
-    while (z.avail_in > 0) {
-      if (full) {
-        z.next_out = surplus;
-        z.avail_out = sizeof surplus;
-      } else {
-        z.avail_out = static_cast<uInt>(std::min<size_t>(static_cast<size_t>(end - z.next_out), UINT_MAX));
-      }
-      const int status = inflate(&z, Z_NO_FLUSH);
-      if (status == Z_STREAM_END) {
-        if (!full && z.next_out != end) return false;  // too few rows
-        if (z.avail_in > 0) ++*warnings;                // compressed data after the stream
-        if (full) ++*warnings;                          // more data than the picture holds
-        *next = chunk.End();
-        return true;
-      }
-      if (status == Z_BUF_ERROR && !full && z.next_out == end) {
-        full = true;  // the stream goes on beyond the picture
-        continue;
-      }
-      if (status != Z_OK) {
-        if (!full) return false;
-        // A fault in the surplus only counts, the picture being complete.
-        ++*warnings;
-        *next = chunk.End();
-        return true;
-      }
-    }
-    // The stream needs more: the next chunk must carry on the image data.
-    if (!ReadChunk(file, size, chunk.End(), &chunk) || !chunk.Is("IDAT")) return false;
-  }
-}
+namespace {
 
+// The chunks from `at` to IEND, as libpng reads the end of a file: every
+// chunk's CRC is checked (a critical chunk's failure ends the decode, an
+// ancillary one counts a warning); a misnamed chunk, a second IHDR or a file
+// ending before IEND fails; an IEND with data or a chunk longer than libpng
+// allows counts a warning.
 bool CheckPngChunksAfterImageData(const uint8_t* file, size_t size, size_t at, const PngDataLayout& layout,
                                   int* warnings) {
   for (Chunk chunk; ReadChunk(file, size, at, &chunk); at = chunk.End()) {
@@ -299,4 +251,84 @@ bool CheckPngChunksAfterImageData(const uint8_t* file, size_t size, size_t at, c
     }
   }
   return false;
+}
+
+}  // namespace
+
+PngImageData::PngImageData(const uint8_t* file, size_t size, size_t dataStart, const PngDataLayout& layout)
+    : file_(file), size_(size), layout_(layout) {
+  open_ = inflateInit2(&z_, 0) == Z_OK;  // window size from the stream's own header, as libpng asks
+  Chunk chunk;
+  ok_ = open_ && dataStart >= 16 && ReadChunk(file, size, dataStart - 8, &chunk) && chunk.Is("IDAT") && Take(chunk);
+}
+
+PngImageData::~PngImageData() {
+  if (open_) inflateEnd(&z_);
+}
+
+bool PngImageData::Take(const PngChunkInFile& chunk) {
+  if (!chunk.CrcMatches()) return false;
+  chunkEnd_ = chunk.End();
+  z_.next_in = const_cast<Bytef*>(chunk.data);
+  z_.avail_in = chunk.length;
+  return true;
+}
+
+bool PngImageData::NextChunk(int* warnings) {
+  Chunk chunk;
+  if (!ReadChunk(file_, size_, chunkEnd_, &chunk) || !chunk.Is("IDAT")) return false;
+  if (LengthWarned(chunk, layout_)) ++*warnings;
+  return Take(chunk);
+}
+
+bool PngImageData::ReadRows(uint8_t* rows, uint32_t count, int* warnings) {
+  size_t left = size_t{count} * (layout_.rowBytes + 1);
+  z_.next_out = rows;
+  while (ok_ && left > 0) {
+    if (ended_) return ok_ = false;  // too few rows
+    if (z_.avail_in == 0) {
+      ok_ = NextChunk(warnings);
+      continue;
+    }
+    const uInt room = static_cast<uInt>(std::min<size_t>(left, UINT_MAX));
+    z_.avail_out = room;
+    const int status = inflate(&z_, Z_NO_FLUSH);
+    left -= room - z_.avail_out;
+    if (status == Z_STREAM_END) {
+      ended_ = true;
+    } else if (status != Z_OK) {
+      ok_ = false;
+    }
+  }
+  return ok_;
+}
+
+bool PngImageData::Finish(int* warnings) {
+  // The stream may still hold its end (and its Adler-32), or more data than
+  // the picture takes: that is inflated into `surplus` and dropped.
+  uint8_t surplus[kSurplusBuffer];
+  bool full = false;
+  while (ok_ && !ended_) {
+    if (z_.avail_in == 0) {
+      ok_ = NextChunk(warnings);
+      continue;
+    }
+    z_.next_out = surplus;
+    z_.avail_out = full ? sizeof surplus : 0;
+    const int status = inflate(&z_, Z_NO_FLUSH);
+    if (status == Z_STREAM_END) {
+      ended_ = true;
+      if (full) ++*warnings;  // more data than the picture holds
+    } else if (status == Z_BUF_ERROR && !full) {
+      full = true;  // the stream goes on beyond the picture
+    } else if (status != Z_OK) {
+      if (!full) return ok_ = false;
+      // A fault in the surplus only counts, the picture being complete.
+      ++*warnings;
+      return CheckPngChunksAfterImageData(file_, size_, chunkEnd_, layout_, warnings);
+    }
+  }
+  if (!ok_) return false;
+  if (z_.avail_in > 0) ++*warnings;  // compressed data after the stream's end
+  return CheckPngChunksAfterImageData(file_, size_, chunkEnd_, layout_, warnings);
 }
