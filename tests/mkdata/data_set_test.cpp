@@ -94,6 +94,7 @@ TEST(DataKitFonts, GlyphListsAndStripsCutIntoExactlyTheirGlyphs) {
 
 #include "tools/mkdata/self_check.h"
 #include "tools/writers/level_files_writer.h"
+#include "tools/writers/tga_writer.h"
 #include "tools/writers/model_3ds_writer.h"
 
 namespace {
@@ -187,6 +188,32 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);
 }
 
+// Menu font 2 drawn glyph to glyph, without the columns its spacing of -3
+// prints back over: the cut is right, but bars and letters print over each other.
+TEST(DataKitSelfCheck, CatchesAMenuFontWhoseGlyphsPrintOverEachOther) {
+  ScratchDir scratch;
+  mkdata::StripStyle tight;
+  tight.pixelSize = 16;
+  tight.height = 22;
+  tight.baseline = 17;
+  mkdata::GlyphCells cells;
+  const mkdata::Canvas strip = mkdata::RenderGlyphStrip(mkdata::MenuFont2Glyphs(), tight, &cells);
+  ASSERT_GT(strip.width(), 0);
+  mkdata::DataSet set;
+  set.AddLoose({{"data/menu/font2.tga", writers::EncodeTga(strip.width(), strip.height(), strip.Bgra())}});
+  ASSERT_TRUE(mkdata::WriteLoose(set, scratch.Path()));
+  mkdata::CheckFacts facts;
+  for (const mkdata::FontFact& f : mkdata::FontFacts())
+    if (f.picture == "data/menu/font2.tga") facts.fonts = {f};
+  ASSERT_EQ(facts.fonts.size(), 1u);
+  ASSERT_GT(facts.fonts[0].minAdvance, 0);
+  facts.fonts[0].cells = cells;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mkdata::SelfCheck(set, scratch.Path(), facts));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("font2.tga prints a glyph over"), std::string::npos) << err;
+}
+
 TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
   ScratchDir scratch;
   const std::filesystem::path dir = scratch.Path();
@@ -224,4 +251,70 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
     ASSERT_TRUE(mkdata::WriteArchives(set, dir.string()));
     ExpectCheck(set, dir.string(), facts, c.named);
   }
+}
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/font.h"
+#include "platform/image.h"
+
+namespace {
+
+// Columns [first, last) of each mark a printed line shows: runs of columns
+// holding a pixel at least half bright (the image is 4 bits a channel, the
+// colour already times its alpha), with the mark's bright pixel count.
+struct Mark {
+  int first, last, pixels;
+};
+std::vector<Mark> PrintedMarks(Font& font, const char* text) {
+  Image print(int(font.TextWidth(text)) + 8, font.lineHeight, IMG_ARGB4444);
+  std::vector<Mark> marks;
+  if (!print.IsOk() || font.PrintToImage(&print, 0, 0, text) != 1) return marks;
+  bool in = false;
+  for (int x = 0; x < print.width; ++x) {
+    int bright = 0;
+    for (int y = 0; y < print.height; ++y) {
+      const std::uint8_t* p = print.pixels + std::ptrdiff_t(y) * print.pitch + 2 * x;
+      const unsigned word = unsigned(p[0]) | unsigned(p[1]) << 8;
+      if ((word & 15) + (word >> 4 & 15) + (word >> 8 & 15) >= 23) ++bright;
+    }
+    if (bright > 0 && !in) marks.push_back({x, x, 0});
+    in = bright > 0;
+    if (in) marks.back().last = x + 1, marks.back().pixels += bright;
+  }
+  return marks;
+}
+
+}  // namespace
+
+// The settings screen draws each setting as ten marks of menu font 2, a
+// filled "I" or an empty "|" each: they must read as ten marks apart.
+TEST(DataKitFonts, MenuFontTwoPrintsTheSettingBarsAsTenMarks) {
+  ScratchDir scratch;
+  mkdata::FontFiles fonts;
+  ASSERT_TRUE(mkdata::MakeFonts(fonts));
+  mkdata::DataSet set;
+  set.AddLoose(fonts.loose);
+  ASSERT_TRUE(mkdata::WriteLoose(set, scratch.Path()));
+  const std::string glyphs = mkdata::MenuFont2Glyphs();
+  Font font((scratch.Path() + "/data/menu/font2.tga").c_str(), glyphs.c_str(), 4, -3);
+  ASSERT_EQ(font.NotReady(), 0);
+  EXPECT_GT(font.TextWidth("||||||||||"), 40.0f);
+  // A filled mark is a bar clearly broader and heavier than an empty one.
+  int emptyWidth = 0, emptyPixels = 0, filledWidth = INT_MAX, filledPixels = INT_MAX;
+  for (const char* bar : {"||||||||||", "IIIII|||||", "IIIIIIIIII", "I|I|I|I|I|"}) {
+    const std::vector<Mark> marks = PrintedMarks(font, bar);
+    ASSERT_EQ(marks.size(), 10u) << bar;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const int width = marks[i].last - marks[i].first;
+      if (bar[i] == 'I') {
+        filledWidth = std::min(filledWidth, width), filledPixels = std::min(filledPixels, marks[i].pixels);
+      } else {
+        emptyWidth = std::max(emptyWidth, width), emptyPixels = std::max(emptyPixels, marks[i].pixels);
+      }
+    }
+  }
+  EXPECT_GE(filledWidth, emptyWidth + 2);
+  EXPECT_GT(filledPixels, emptyPixels * 5 / 4);
 }

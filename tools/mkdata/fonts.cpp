@@ -23,6 +23,11 @@ std::string Range(int first, int last) {
   return s;
 }
 
+// The menu fonts print each glyph three columns back over the one before.
+constexpr int kMenuSpacing = -3;
+// So that even bars and stops stay apart: ten of them span 40 pixels or more.
+constexpr int kMenuMinAdvance = 4;
+
 const char kLatin[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // A strip as a 32-bit TGA with alpha, after checking it cuts into its glyphs.
@@ -171,8 +176,8 @@ std::string HandFontGlyphs() {
 std::vector<FontFact> FontFacts() {
   const std::string normal = "bitmaps.dat/fonts/normal", ammo = "bitmaps.dat/fonts/afont";
   const std::string clock = "bitmaps.dat/fonts/timefont.tga", hand = "bitmaps.dat/bitmaps/menu/budhand";
-  return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, -3, {}},
-          {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, -3, {}},
+  return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, kMenuSpacing, {}, kMenuMinAdvance},
+          {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, kMenuSpacing, {}, kMenuMinAdvance},
           {"data/game/font2.tga", "", GameFontGlyphs(), 4, -3, {}},
           {"data/game/bigfont2.tga", "", BigFontGlyphs(), 20, 0, {}},
           {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs(), 8, 0, {}},
@@ -190,6 +195,7 @@ bool MakeFonts(FontFiles& out) {
   menu1.face = Hex(0xFFF2C0);
   menu1.gradientBottom = Hex(0xE08A1E);
   menu1.edge = Hex(0x301000);
+  menu1.overlap = -kMenuSpacing;
   StripStyle menu2;  // every other screen: smaller
   menu2.fontFile = "DejaVuSans-Bold.ttf";
   menu2.pixelSize = 16;
@@ -198,6 +204,7 @@ bool MakeFonts(FontFiles& out) {
   menu2.face = Hex(0xFFFFFF);
   menu2.gradientBottom = Hex(0xC8D8FF);
   menu2.edge = Hex(0x101830);
+  menu2.overlap = -kMenuSpacing;
   StripStyle game;  // ticker, scoreboard, name tags
   game.fontFile = "DejaVuSans-Bold.ttf";
   game.pixelSize = 14;

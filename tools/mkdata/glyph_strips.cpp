@@ -84,11 +84,18 @@ Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style, GlyphC
       std::fprintf(stderr, "mkdata: font %s has no glyph for byte 0x%02X\n", style.fontFile, byte);
       return Canvas(0, 0);
     }
-    const int w = g.width + 2 * pad;
+    // Columns from the pen: the inked columns and their outline, or, for a
+    // font printed overlapping, the whole advance with the overlap after it.
+    int left = g.left - pad, right = g.left + g.width + pad;
+    if (style.overlap > 0) {
+      left = std::min(0, left);
+      right = std::max(right, std::max(g.advance, g.left + g.width) + style.overlap);
+    }
+    const int w = right - left;
     Canvas cell(w, style.height, Rgba{0, 0, 0, 0});
-    const int y0 = style.baseline - g.top;
+    const int x0 = g.left - left, y0 = style.baseline - g.top;
     auto cov = [&](int x, int y) -> float {  // coverage at cell pixel
-      int gx = x - pad, gy = y - y0;
+      int gx = x - x0, gy = y - y0;
       if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return 0.0f;
       return g.coverage[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)];
     };
@@ -109,7 +116,8 @@ Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style, GlyphC
         cell.Blend(x, y, f);
         if (pad == 0) cell.at(x, y) = {faceColour.r, faceColour.g, faceColour.b, face};
       }
-    // Join separate parts: any inner column without ink gets the faint bar.
+    // Join separate parts: any column without ink (between a glyph's parts, or
+    // in the bearings and overlap of an overlapping font) gets the faint bar.
     bool hole = false;
     for (int x = 0; x < w; ++x) {
       float colMax = 0;

@@ -27,6 +27,10 @@ struct StripStyle {
   // `gap` clear columns after the one before): JPEG's 8 x 8 blocks then hold
   // the ink of one glyph only.
   int align = 0;
+  // When nonzero, each cell spans the glyph's advance plus this many faint
+  // columns reaching under the next glyph: printed at a spacing of minus
+  // this, glyphs stand at the typeface's own advances and never overlap.
+  int overlap = 0;
 };
 
 // Columns [first, last) of the strip where each glyph's cell lies.

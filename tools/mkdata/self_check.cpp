@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -171,6 +173,53 @@ bool CheckOne(const std::string& path, const CheckFacts& facts) {
   return true;
 }
 
+// Where each run's face lies: its columns [first, last) holding a pixel at
+// least half bright (colour times alpha), from the run's first column.
+GlyphCells FaceColumns(const Image& strip, const GlyphCells& runs) {
+  constexpr int kBright = 128;
+  GlyphCells faces;
+  for (const auto& run : runs) {
+    std::array<int, 2> face{run[1] - run[0], 0};
+    for (int x = run[0]; x < run[1]; ++x)
+      for (int y = 0; y < strip.height; ++y) {
+        const std::uint8_t* p = strip.pixels + std::ptrdiff_t(y) * strip.pitch + 4 * x;
+        const int bright = (299 * p[2] + 587 * p[1] + 114 * p[0]) / 1000 * p[3] / 255;
+        if (bright < kBright) continue;
+        face = {std::min(face[0], x - run[0]), std::max(face[1], x - run[0] + 1)};
+        break;
+      }
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// Every glyph printed at the font's spacing advances at least the font's
+// least advance, and no glyph's face reaches into the face of any glyph
+// printed after it: text, and rows of narrow marks, read glyph by glyph.
+bool CheckAdvances(const FontFact& font, const Image& strip, const GlyphCells& runs) {
+  const GlyphCells faces = FaceColumns(strip, runs);
+  int reach = INT_MIN, start = INT_MAX;  // the furthest a face ends past its advance, the earliest one starts
+  std::size_t reaching = 0, starting = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const int advance = runs[i][1] - runs[i][0] + font.spacing;
+    if (advance < font.minAdvance) {
+      std::fprintf(stderr, "mkdata: glyph %zu (byte 0x%02X) advances %d pixels, fewer than %d\n", i,
+                   static_cast<unsigned char>(font.glyphs[i]), advance, font.minAdvance);
+      return Fail(font.picture, "prints a glyph over the one before it");
+    }
+    if (faces[i][1] == 0) continue;  // no bright face
+    if (faces[i][1] - advance > reach) reach = faces[i][1] - advance, reaching = i;
+    if (faces[i][0] < start) start = faces[i][0], starting = i;
+  }
+  if (reach > start) {
+    std::fprintf(stderr, "mkdata: glyph %zu (byte 0x%02X) reaches %d pixels into glyph %zu (byte 0x%02X)\n",
+                 reaching, static_cast<unsigned char>(font.glyphs[reaching]), reach - start, starting,
+                 static_cast<unsigned char>(font.glyphs[starting]));
+    return Fail(font.picture, "prints a glyph over the one after it");
+  }
+  return true;
+}
+
 // Makes the font as the program does: it must come out ready, cut each
 // glyph where the kit drew it, and print every glyph as the strip shows it
 // (a glyph too many or too few in the cut shifts every later one).
@@ -193,6 +242,7 @@ bool CheckFont(const FontFact& font) {
   if (!font.cells.empty() && !RunsInCells(runs, font.cells))
     return Fail(font.picture, "cuts its glyphs elsewhere than they were drawn");
   if (runs.size() != font.glyphs.size()) return Fail(font.picture, "cuts into another number of glyphs");
+  if (font.minAdvance > 0 && !CheckAdvances(font, strip, runs)) return false;
   // Print the glyph list, a column apart, and compare each glyph with its run.
   made->spacing = 1;
   int width = 0;

@@ -17,6 +17,9 @@ struct FontFact {
   std::string picture, alpha, glyphs;
   int spaceWidth = 8, spacing = 0;
   GlyphCells cells;  // where the kit drew each glyph in the strip
+  // When nonzero, every glyph must advance at least this many pixels at the
+  // font's spacing, its face clear of the face printed after it.
+  int minAdvance = 0;
 };
 
 // A vertex animation and the model whose first mesh object it moves.
