@@ -180,17 +180,17 @@ bool DecodePlain(const uint8_t* file, size_t size, size_t dataStart, uint32_t wi
   PngDataLayout layout;
   layout.height = height;
   layout.rowBytes = size_t{width} * static_cast<size_t>(channels);
-  layout.bytesPerPixel = channels;
   const size_t stride = layout.rowBytes + 1;
   const uint32_t stripe = static_cast<uint32_t>(std::clamp<size_t>(kStripeBytes / stride, 1, height));
   const int out = channels == 1 ? 1 : 4;
   const size_t outStride = size_t{width} * static_cast<size_t>(out);
   // Slot 0 keeps the last row of the stripe before (all zero above the
   // first row), the stripe's rows follow it.
-  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * (size_t{stripe} + 1)]());
+  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[stride * (size_t{stripe} + 1)]);
   // Every byte of the picture is written below: no zeroing first.
   std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[outStride * height]);
   if (!rows || !pixels) return false;
+  std::memset(rows.get(), 0, stride);
   PngImageData data(file, size, dataStart, layout);
   for (uint32_t y = 0; y < height; y += stripe) {
     const uint32_t count = std::min(stripe, height - y);

@@ -1,8 +1,10 @@
 // The image data of a non-interlaced PNG held in memory, read without
-// libpng: the IDAT chunks inflated in one stream, the rows unfiltered, and the
-// chunks after the image data checked up to IEND. Every decision on corrupt
-// or surplus data is the one libpng's sequential reader takes, so a file
-// fails or loads (and counts warnings) the same way through either.
+// libpng: the IDAT chunks inflated as one stream, the rows unfiltered, and
+// the chunks after the image data checked up to IEND. Every decision on
+// corrupt or surplus data is the one libpng's sequential reader takes, so a
+// file fails or loads (and counts warnings) the same way through either; only
+// a wrong Adler-32 after the last row's data always fails, where libpng would
+// let one pass with a warning when it sits in an IDAT of its own.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,6 @@
 struct PngDataLayout {
   uint32_t height = 0;
   size_t rowBytes = 0;  // samples of one row, without its filter byte
-  int bytesPerPixel = 0;
 };
 
 struct PngChunkInFile;
