@@ -21,8 +21,8 @@ namespace {
 
 // A grid of cells at depth z: quads and triangles over shared vertices, with
 // varied vertex colours and normals, a few faces turned away from the eye.
-std::unique_ptr<Mesh> Grid(float z, Material* const* materials, int materialCount) {
-  constexpr int kSide = 6;  // cells per row
+std::unique_ptr<Mesh> Grid(float z, Material* const* materials, int materialCount,
+                           int kSide = 6 /* cells per row */) {
   constexpr float kCell = 1.5f;
   auto mesh = std::make_unique<Mesh>((kSide + 1) * (kSide + 1), kSide * kSide * 3 / 2);
   for (int y = 0; y <= kSide; ++y)
@@ -170,10 +170,13 @@ class MeshBufferTest : public CoreTest {
     core.ClearLights();
     for (const Light& l : lights) core.AddLight(l);
     look.set(core);
-    if (buffered)
-      core.DrawMesh(*mesh, nullptr);
-    else
-      DrawFaceByFace(core, *mesh, nullptr);
+    for (const Mesh* m : {backdrop.get(), mesh.get()}) {
+      if (!m) continue;
+      if (buffered)
+        core.DrawMesh(*m, nullptr);
+      else
+        DrawFaceByFace(core, *m, nullptr);
+    }
     counted[buffered] = {core.polygonsIn, core.polygonsOut};
     core.SetMaterial(Blended(4, 5, 1, 0.3f));
     const TestVertex veil[4] = {{-4, 4, 12.5f, 1, 1, 0}, {4, 4, 12.5f, 1, 1, 0},
@@ -208,7 +211,7 @@ class MeshBufferTest : public CoreTest {
 
   std::unique_ptr<Texture> checker;
   Material smooth, flat, unlit, chrome, glass, twoSided;
-  std::unique_ptr<Mesh> mesh;
+  std::unique_ptr<Mesh> mesh, backdrop;
   Light lights[2];
   std::pair<int, int> counted[2];
 };
@@ -254,6 +257,27 @@ TEST_F(MeshBufferTest, BufferIsRebuiltExactlyWhenItsSourcesChange) {
     ExpectSameAsFaceByFace(still, c.what);
     EXPECT_EQ(core.MeshBufferUploads(), before + 1) << c.what;
   }
+}
+
+TEST_F(MeshBufferTest, MeshesMovedWithinTheSharedBufferKeepTheirOwnVertices) {
+  // A large mesh behind, and in front one whose first face keeps changing its
+  // number of corners, so its vertices move on and the buffer is repacked.
+  Material* backdropMaterials[] = {&smooth, &flat, &unlit};
+  backdrop = Grid(40.0f, backdropMaterials, 3, 40);
+  ASSERT_GT(backdrop->faceCount * 3, 6000);
+  Face& changing = mesh->faces[0];
+  MeshVertex* corners[4] = {changing.vertices[0], changing.vertices[1], changing.vertices[2],
+                            changing.vertices[3]};
+  for (int i = 0; i < 80; ++i) {
+    const int count = i % 2 ? 3 : 4;
+    changing.SetVertexCount(count);
+    for (int k = 0; k < count; ++k) {
+      changing.vertices[k] = corners[k];
+      changing.uv0[k] = Vec2(0.25f * k, 0.5f);
+    }
+    ExpectSameAsFaceByFace(kLooks[0], "frame " + std::to_string(i));
+  }
+  EXPECT_EQ(core.MeshBuffersKept(), 2u);
 }
 
 TEST_F(MeshBufferTest, MeshesOutsideTheirVertexArrayAndUndrawnBuffersAreHandled) {
