@@ -84,12 +84,14 @@ Canvas RenderGlyphStrip(const std::string& list, const StripStyle& style, GlyphC
       std::fprintf(stderr, "mkdata: font %s has no glyph for byte 0x%02X\n", style.fontFile, byte);
       return Canvas(0, 0);
     }
-    // Columns from the pen: the inked columns and their outline, or, for a
-    // font printed overlapping, the whole advance with the overlap after it.
+    // Columns from the pen: the inked columns and their outline. A font
+    // printed overlapping starts every cell its outline's width before the
+    // pen and ends it `overlap` columns past the next glyph's, so printed
+    // pens step by the typeface's own advances.
     int left = g.left - pad, right = g.left + g.width + pad;
     if (style.overlap > 0) {
-      left = std::min(0, left);
-      right = std::max(right, std::max(g.advance, g.left + g.width) + style.overlap);
+      left = std::min(-pad, left);
+      right = std::max(right, g.advance + style.overlap - pad);
     }
     const int w = right - left;
     Canvas cell(w, style.height, Rgba{0, 0, 0, 0});
