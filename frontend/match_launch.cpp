@@ -50,8 +50,8 @@ void TraceMatchSlots(const char* file) {
   const int count = g->numPlayers < 0 ? 0 : (g->numPlayers > kMaxPlayers ? kMaxPlayers : g->numPlayers);
   std::string slots;
   for (int i = 0; i < count; ++i)
-    slots += " " + host::ToUtf8(SlotName(i)) + " " + std::to_string(SlotHits(i)) + " " +
-             std::to_string(SlotHitsTaken(i));
+    slots.append(" ").append(host::ToUtf8(SlotName(i))).append(" ").append(std::to_string(SlotHits(i)))
+        .append(" ").append(std::to_string(SlotHitsTaken(i)));
   TraceLine("grab %s slots %d%s", file, count, slots.c_str());
 }
 

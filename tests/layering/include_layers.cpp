@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string_view>
 
@@ -52,14 +51,33 @@ struct Include {
   std::string text;
 };
 
+// The quoted name of an `#include "..."` line (spaces allowed around the
+// '#'), or an empty view.
+std::string_view QuotedInclude(std::string_view line) {
+  auto skipSpace = [&](std::size_t at) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at;
+  };
+  std::size_t at = skipSpace(0);
+  if (at >= line.size() || line[at] != '#') return {};
+  at = skipSpace(at + 1);
+  constexpr std::string_view kWord = "include";
+  if (line.substr(at, kWord.size()) != kWord) return {};
+  at = skipSpace(at + kWord.size());
+  if (at >= line.size() || line[at] != '"') return {};
+  const std::size_t close = line.find('"', at + 1);
+  if (close == std::string_view::npos || close == at + 1) return {};
+  return line.substr(at + 1, close - at - 1);
+}
+
 std::vector<Include> IncludesOf(const fs::path& file) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<Include> out;
   std::ifstream in(file);
   std::string line;
-  std::smatch m;
-  for (int n = 1; std::getline(in, line); ++n)
-    if (std::regex_search(line, m, kInclude)) out.push_back({n, m[1].str()});
+  for (int n = 1; std::getline(in, line); ++n) {
+    const std::string_view name = QuotedInclude(line);
+    if (!name.empty()) out.push_back({n, std::string(name)});
+  }
   return out;
 }
 
