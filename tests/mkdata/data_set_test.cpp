@@ -188,30 +188,40 @@ TEST(DataKitSelfCheck, CutsFontsAsTheProgramDoes) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("bigfont2.tga"), std::string::npos);
 }
 
-// Menu font 2 drawn glyph to glyph, without the columns its spacing of -3
-// prints back over: the cut is right, but bars and letters print over each other.
-TEST(DataKitSelfCheck, CatchesAMenuFontWhoseGlyphsPrintOverEachOther) {
-  ScratchDir scratch;
-  mkdata::StripStyle tight;
-  tight.pixelSize = 16;
-  tight.height = 22;
-  tight.baseline = 17;
-  mkdata::GlyphCells cells;
-  const mkdata::Canvas strip = mkdata::RenderGlyphStrip(mkdata::MenuFont2Glyphs(), tight, &cells);
-  ASSERT_GT(strip.width(), 0);
-  mkdata::DataSet set;
-  set.AddLoose({{"data/menu/font2.tga", writers::EncodeTga(strip.width(), strip.height(), strip.Bgra())}});
-  ASSERT_TRUE(mkdata::WriteLoose(set, scratch.Path()));
-  mkdata::CheckFacts facts;
-  for (const mkdata::FontFact& f : mkdata::FontFacts())
-    if (f.picture == "data/menu/font2.tga") facts.fonts = {f};
-  ASSERT_EQ(facts.fonts.size(), 1u);
-  ASSERT_GT(facts.fonts[0].minAdvance, 0);
-  facts.fonts[0].cells = cells;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(mkdata::SelfCheck(set, scratch.Path(), facts));
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("font2.tga prints a glyph over"), std::string::npos) << err;
+// A font printed at a spacing of -3 but drawn glyph to glyph, without the
+// columns its spacing prints back over: the cut is right, but bars, stops and
+// letters print over each other.
+TEST(DataKitSelfCheck, CatchesAFontWhoseGlyphsPrintOverEachOther) {
+  const struct {
+    const char* picture;
+    std::string glyphs;
+    int pixelSize, height, baseline;
+  } cases[] = {{"data/menu/font2.tga", mkdata::MenuFont2Glyphs(), 16, 22, 17},
+               {"data/game/font2.tga", mkdata::GameFontGlyphs(), 13, 19, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    ScratchDir scratch;
+    mkdata::StripStyle tight;
+    tight.pixelSize = c.pixelSize;
+    tight.height = c.height;
+    tight.baseline = c.baseline;
+    mkdata::GlyphCells cells;
+    const mkdata::Canvas strip = mkdata::RenderGlyphStrip(c.glyphs, tight, &cells);
+    ASSERT_GT(strip.width(), 0);
+    mkdata::DataSet set;
+    set.AddLoose({{c.picture, writers::EncodeTga(strip.width(), strip.height(), strip.Bgra())}});
+    ASSERT_TRUE(mkdata::WriteLoose(set, scratch.Path()));
+    mkdata::CheckFacts facts;
+    for (const mkdata::FontFact& f : mkdata::FontFacts())
+      if (f.picture == c.picture) facts.fonts = {f};
+    ASSERT_EQ(facts.fonts.size(), 1u);
+    ASSERT_GT(facts.fonts[0].minAdvance, 0);
+    facts.fonts[0].cells = cells;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mkdata::SelfCheck(set, scratch.Path(), facts));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string(c.picture) + " prints a glyph over"), std::string::npos) << err;
+  }
 }
 
 TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
@@ -255,6 +265,7 @@ TEST(DataKitSelfCheck, ReadsTheArenasFilesAsTheGameDoes) {
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "engine/font.h"
 #include "engine/texture.h"
@@ -302,20 +313,28 @@ std::vector<Mark> PrintedMarks(Font& font, const char* text) {
   return marks;
 }
 
+// The kit's font picture written to the scratch directory and made as the
+// game makes it, at space width 4 and spacing -3; null when not ready.
+std::unique_ptr<Font> KitFont(const ScratchDir& scratch, const char* picture, const std::string& glyphs) {
+  mkdata::FontFiles fonts;
+  if (!mkdata::MakeFonts(fonts)) return nullptr;
+  mkdata::DataSet set;
+  set.AddLoose(fonts.loose);
+  if (!mkdata::WriteLoose(set, scratch.Path())) return nullptr;
+  auto font = std::make_unique<Font>((scratch.Path() + "/" + picture).c_str(), glyphs.c_str(), 4, -3);
+  if (font->NotReady() != 0) return nullptr;
+  return font;
+}
+
 }  // namespace
 
 // The settings screen draws each setting as ten marks of menu font 2, a
 // filled "I" or an empty "|" each: they must read as ten marks apart.
 TEST(DataKitFonts, MenuFontTwoPrintsTheSettingBarsAsTenMarks) {
   ScratchDir scratch;
-  mkdata::FontFiles fonts;
-  ASSERT_TRUE(mkdata::MakeFonts(fonts));
-  mkdata::DataSet set;
-  set.AddLoose(fonts.loose);
-  ASSERT_TRUE(mkdata::WriteLoose(set, scratch.Path()));
-  const std::string glyphs = mkdata::MenuFont2Glyphs();
-  Font font((scratch.Path() + "/data/menu/font2.tga").c_str(), glyphs.c_str(), 4, -3);
-  ASSERT_EQ(font.NotReady(), 0);
+  const std::unique_ptr<Font> made = KitFont(scratch, "data/menu/font2.tga", mkdata::MenuFont2Glyphs());
+  ASSERT_NE(made, nullptr);
+  Font& font = *made;
   EXPECT_GT(font.TextWidth("||||||||||"), 40.0f);
   // A filled mark is a broader bar than an empty one.
   int emptyWidth = 0, filledWidth = INT_MAX;
@@ -329,4 +348,31 @@ TEST(DataKitFonts, MenuFontTwoPrintsTheSettingBarsAsTenMarks) {
     }
   }
   EXPECT_GT(filledWidth, emptyWidth);
+}
+
+#include "game/hud/name_tags.h"
+#include "game/records/builtin_catalogues.h"
+#include "host/text1251.h"
+
+// The in-game font: rows of its narrow glyphs print as separate marks, and
+// the widest names a match shows (fifteen of its widest letter, as typed
+// names and peers' names may be, and every built-in nickname) fit the name
+// tag band they are centred in.
+TEST(DataKitFonts, GameFontKeepsGlyphsApartAndNamesInsideTheirTags) {
+  ScratchDir scratch;
+  const std::string glyphs = mkdata::GameFontGlyphs();
+  const std::unique_ptr<Font> made = KitFont(scratch, "data/game/font2.tga", glyphs);
+  ASSERT_NE(made, nullptr);
+  Font& font = *made;
+  for (const char* row : {"..........", ",,,,,,,,,,", "::::::::::", "!!!!!!!!!!", "1111111111", "----------"})
+    EXPECT_EQ(PrintedMarks(font, row).size(), 10u) << row;
+
+  constexpr int kLongestTypedName = 15;
+  std::string widest;
+  for (char c : glyphs)
+    if (widest.empty() || font.TextWidth(std::string(1, c).c_str()) > font.TextWidth(widest.c_str()))
+      widest = std::string(1, c);
+  std::vector<std::string> names = {std::string(kLongestTypedName, widest[0]), W1251F("ПРЕЗИДЕНТ")};
+  for (int i = 0; i < kBuiltInPlayerCount; ++i) names.push_back(BuiltInPlayers()[i].nickname);
+  for (const std::string& name : names) EXPECT_LE(font.TextWidth(name.c_str()), float(kNameTagSide)) << name;
 }

@@ -27,6 +27,12 @@ std::string Range(int first, int last) {
 constexpr int kMenuSpacing = -3;
 // So that even bars and stops stay apart: ten of them span 40 pixels or more.
 constexpr int kMenuMinAdvance = 4;
+// The in-game font prints at the same spacing; its least advance (the
+// apostrophe's) keeps stops and quotes apart. At 13 pixels, typeface
+// advances keep fifteen of its widest letter inside a 256-pixel name tag.
+constexpr int kGameSpacing = -3;
+constexpr int kGamePixelSize = 13;
+constexpr int kGameMinAdvance = 4;
 
 const char kLatin[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -178,7 +184,7 @@ std::vector<FontFact> FontFacts() {
   const std::string clock = "bitmaps.dat/fonts/timefont.tga", hand = "bitmaps.dat/bitmaps/menu/budhand";
   return {{"data/menu/font1.tga", "", MenuFont1Glyphs(), 8, kMenuSpacing, {}, kMenuMinAdvance},
           {"data/menu/font2.tga", "", MenuFont2Glyphs(), 4, kMenuSpacing, {}, kMenuMinAdvance},
-          {"data/game/font2.tga", "", GameFontGlyphs(), 4, -3, {}},
+          {"data/game/font2.tga", "", GameFontGlyphs(), 4, kGameSpacing, {}, kGameMinAdvance},
           {"data/game/bigfont2.tga", "", BigFontGlyphs(), 20, 0, {}},
           {normal + ".jpg", normal + "a.jpg", NormalFontGlyphs(), 8, 0, {}},
           {ammo + ".tga", ammo + "A.tga", "1234567890", 8, 1, {}},
@@ -207,9 +213,10 @@ bool MakeFonts(FontFiles& out) {
   menu2.overlap = -kMenuSpacing;
   StripStyle game;  // ticker, scoreboard, name tags
   game.fontFile = "DejaVuSans-Bold.ttf";
-  game.pixelSize = 14;
+  game.pixelSize = kGamePixelSize;
   game.height = 19;
   game.baseline = 15;
+  game.overlap = -kGameSpacing;
   StripStyle big;  // centre lines
   big.pixelSize = 36;
   big.height = 46;
