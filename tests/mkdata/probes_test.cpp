@@ -3,6 +3,9 @@
 // letters of the program's own texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/records/builtin_catalogues.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/mkdata/fonts.h"
@@ -163,4 +166,28 @@ TEST(DataKitFonts, TheCataloguesUseOnlyLettersTheMenuFontHas) {
     for (const char* c = text; c != nullptr && *c != 0; ++c)
       EXPECT_NE(glyphs.find(*c), std::string::npos)
           << "byte 0x" << std::hex << int(static_cast<unsigned char>(*c)) << " in \"" << text << "\"";
+}
+
+// Neighbouring slices of the sky dome alternate between two pictures: the
+// first's right edge meets the second's left edge and the second's right edge
+// the first's left edge, so both joins must continue the picture.
+TEST(DataKitSkies, TheTwoPicturesOfAHalfDomeJoinWithoutASeam) {
+  const std::vector<mkdata::Canvas> p = mkdata::SkyPictures(0x3A6EB8, 0xB8D4EC, 0xFFFFFF, 300);
+  ASSERT_EQ(p.size(), 2u);
+  // The mean colour step between two columns, by rows.
+  auto step = [](const mkdata::Canvas& left, int lx, const mkdata::Canvas& right, int rx) {
+    float sum = 0;
+    for (int y = 0; y < left.height(); ++y) {
+      const mkdata::Rgba &a = left.at(lx, y), &b = right.at(rx, y);
+      sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+    return sum / float(3 * left.height());
+  };
+  const int last = p[0].width() - 1;
+  // The steps between neighbouring columns inside a picture set the scale.
+  float inside = 0;
+  for (int x = 0; x < last; ++x) inside = std::max(inside, step(p[0], x, p[0], x + 1));
+  ASSERT_GT(inside, 0.0f) << "no clouds to join";
+  EXPECT_LE(step(p[0], last, p[1], 0), inside);
+  EXPECT_LE(step(p[1], last, p[0], 0), inside);
 }

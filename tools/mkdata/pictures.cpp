@@ -170,6 +170,19 @@ std::vector<NamedFile> MakeSplash() {
   return {{"data/mnu/splashe.jpg", Jpeg(picture, 92)}, {"data/mnu/splasha.jpg", JpegGrey(alpha, 95)}};
 }
 
+std::vector<Canvas> SkyPictures(std::uint32_t zenith, std::uint32_t horizon, std::uint32_t cloud,
+                                std::uint32_t seed) {
+  constexpr int kSide = 256;
+  Canvas panorama(2 * kSide, kSide);
+  panorama.VerticalGradient(Hex(zenith), Hex(horizon));
+  Clouds(panorama, seed, Hex(cloud, 0.8f), 96, 0.55f);  // noise wraps round the panorama's width
+  std::vector<Canvas> halves(2, Canvas(kSide, kSide));
+  for (int i = 0; i < 2; ++i)
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) halves[std::size_t(i)].at(x, y) = panorama.at(i * kSide + x, y);
+  return halves;
+}
+
 std::vector<NamedFile> MakeSkies() {
   struct Sky {
     const char* dir;
@@ -182,13 +195,13 @@ std::vector<NamedFile> MakeSkies() {
   std::vector<NamedFile> out;
   std::uint32_t seed = 300;
   for (const Sky& s : skies)
-    for (int i = 1; i <= 4; ++i) {
-      Canvas c(256, 256);
-      c.VerticalGradient(Hex(s.zenith), Hex(s.horizon));
-      Clouds(c, seed++, Hex(s.cloud, 0.8f), 96, 0.55f);
-      char name[64];
-      std::snprintf(name, sizeof name, "%s%s%d.jpg", s.dir, s.prefix, i);
-      out.push_back({name, Jpeg(c, 88)});
+    for (int pair = 0; pair < 2; ++pair) {  // the upper half's pictures, then the lower's
+      const std::vector<Canvas> pictures = SkyPictures(s.zenith, s.horizon, s.cloud, seed++);
+      for (int i = 0; i < 2; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%s%d.jpg", s.dir, s.prefix, pair * 2 + i + 1);
+        out.push_back({name, Jpeg(pictures[std::size_t(i)], 88)});
+      }
     }
   Canvas layer(256, 256, Hex(0x000000));  // a cloud layer over black
   Clouds(layer, 399, Hex(0xE8ECF0), 64, 0.5f);
