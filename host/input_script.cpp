@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/clock.h"
+#include "host/messages.h"
 
 namespace host {
 namespace {
@@ -28,7 +29,38 @@ struct Script {
   // States dispatched since the current segment began, with their times:
   // an "after" line reached later still counts from such a dispatch.
   std::vector<std::pair<int, std::uint32_t>> dispatches;
+  // Keys and buttons pressed and not yet released, with the empty-queue count
+  // at their press: a release waits until the program has drained its
+  // messages once since, so a press and its release never reach it in one
+  // drain (the program samples input state between drains).
+  std::vector<std::pair<int, std::uint64_t>> held;
 };
+
+// The key or button an event presses or releases (distinct for both kinds);
+// -1 for other events.
+int HeldCode(const ScriptedEvent& e) {
+  if (e.kind == ScriptedEvent::Kind::Key) return e.code;
+  if (e.kind == ScriptedEvent::Kind::Button) return 0x10000 + e.code;
+  return -1;
+}
+
+// Notes a press, or tells whether a release must wait (and forgets the press
+// once it may go).
+bool ReleaseWaits(Script& script, const ScriptedEvent& e) {
+  const int code = HeldCode(e);
+  if (code < 0) return false;
+  auto it = std::find_if(script.held.begin(), script.held.end(),
+                         [&](const auto& h) { return h.first == code; });
+  if (e.down) {
+    if (it == script.held.end()) script.held.emplace_back(code, EmptyQueueCount());
+    else it->second = EmptyQueueCount();
+    return false;
+  }
+  if (it == script.held.end()) return false;
+  if (it->second == EmptyQueueCount()) return true;
+  script.held.erase(it);
+  return false;
+}
 
 // Passes an "after" line at the front when its state was dispatched since
 // the segment began; the next segment counts from that dispatch.
@@ -250,6 +282,7 @@ void FeedScriptedInput() {
       if (IsSegmentMark(e)) break;
       const std::uint32_t elapsed = now - script.startMs;
       if (elapsed < std::uint64_t(e.atMs) + script.lateMs) break;
+      if (ReleaseWaits(script, e)) return;
       script.lateMs = elapsed - e.atMs;
       ++script.next;
       Push(e);
@@ -275,6 +308,7 @@ void SetInputScript(std::vector<ScriptedEvent> events) {
   script.next = 0;
   script.started = false;
   script.dispatches.clear();
+  script.held.clear();
 }
 
 }  // namespace host

@@ -23,6 +23,7 @@ std::deque<Queued>& Queue() {
 EventSource g_source = nullptr;
 KeyTranslator g_translator = nullptr;
 int g_pointerX = 0, g_pointerY = 0;
+std::uint64_t g_emptyQueues = 0;
 
 std::vector<PumpPoller>& Pollers() {
   static std::vector<PumpPoller> pollers;
@@ -96,7 +97,10 @@ bool Look(Message& out) {
   PumpSources();
   FilterFront(kHookNoRemove);
   auto& queue = Queue();
-  if (queue.empty()) return false;
+  if (queue.empty()) {
+    ++g_emptyQueues;
+    return false;
+  }
   out = queue.front().message;
   return true;
 }
@@ -105,7 +109,10 @@ bool Take(Message& out) {
   PumpSources();
   FilterFront(kHookAction);
   auto& queue = Queue();
-  if (queue.empty()) return false;
+  if (queue.empty()) {
+    ++g_emptyQueues;
+    return false;
+  }
   out = queue.front().message;
   queue.pop_front();
   return true;
@@ -121,6 +128,7 @@ int Fetch(Message& out) {
       queue.pop_front();
       return out.id == kMsgQuit ? 0 : 1;
     }
+    ++g_emptyQueues;
     if (g_source == nullptr) return -1;
     g_source(true);
   }
@@ -150,6 +158,7 @@ bool QuitWaiting() {
 void ClearMessages() { Queue().clear(); }
 
 void SetEventSource(EventSource source) { g_source = source; }
+std::uint64_t EmptyQueueCount() { return g_emptyQueues; }
 EventSource GetEventSource() { return g_source; }
 void SetKeyTranslator(KeyTranslator translator) { g_translator = translator; }
 

@@ -91,6 +91,11 @@ int Fetch(Message& out);
 // Removes the first message when one waits (Look + remove); false when none.
 bool Take(Message& out);
 
+// How many times Look, Take or Fetch found the queue empty: each such time
+// ends a drain of the waiting messages. Scripted input holds a release back
+// until a drain has ended after its press, so the program sees the press.
+std::uint64_t EmptyQueueCount();
+
 // Lets the key translator (installed by the input layer) turn a key-down into
 // a character message, as the desktop's translation step does. Returns true
 // when a character message was posted.

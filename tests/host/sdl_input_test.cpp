@@ -390,6 +390,33 @@ TEST_F(SdlInput, HoldsFedAfterALongBusySpellKeepTheirLengthUntilTheNextSegment) 
   host::RemoveManualClock();
 }
 
+TEST_F(SdlInput, AReleaseWaitsUntilTheProgramHasDrainedItsMessagesOnceSinceThePress) {
+  host::InstallManualClock(0);
+  std::string errors;
+  host::SetInputScript(host::ParseInputScript(
+      "0 move 5 5\n0 button left down\n0 key A down\n100 button left up\n100 key A up\n120 key S down\n",
+      errors));
+  host::Message m;
+  std::vector<std::uint32_t> first;
+  while (host::Look(m)) {
+    ASSERT_EQ(host::Fetch(m), 1);
+    first.push_back(m.id);
+    // The program stalls in the middle of its drain, past the releases' time.
+    host::AdvanceManualClock(200);
+  }
+  // The drain holds the presses only; the releases and what follows wait.
+  EXPECT_EQ(first, (std::vector<std::uint32_t>{host::kMsgMouseMove, host::kMsgLButtonDown, host::kMsgKeyDown}));
+  std::vector<std::uint32_t> second;
+  for (const host::Message& taken : TakeAll()) second.push_back(taken.id);
+  EXPECT_EQ(second, (std::vector<std::uint32_t>{host::kMsgLButtonUp, host::kMsgKeyUp}));
+  host::AdvanceManualClock(20);  // the press behind them keeps its 20 ms
+  second.clear();
+  for (const host::Message& taken : TakeAll()) second.push_back(taken.id);
+  EXPECT_EQ(second, (std::vector<std::uint32_t>{host::kMsgKeyDown}));
+  EXPECT_FALSE(host::ScriptedInputPending());
+  host::RemoveManualClock();
+}
+
 TEST(InputScript, AfterLinesSplitTheScriptIntoSegmentsSortedOnTheirOwn) {
   std::string errors;
   const auto events = host::ParseInputScript(
