@@ -41,6 +41,9 @@ constexpr float kNoPlayerDistance = 999999.0f;
 constexpr float kWeldStep = 0.0001f;
 constexpr float kHalfPi = 1.5707963f;
 constexpr int kNameTagFont = 7;
+// A client waiting for its spawn point asks again this often: a reply that
+// came before the client knew the host, or found its queue full, is lost.
+constexpr std::uint32_t kSpawnAskAgainMs = 1000;
 
 struct NetRecords {
   NetMsgPlayerState state[kNetSlots];
@@ -50,6 +53,7 @@ struct NetRecords {
   std::uint8_t receive[kNetReceiveSize];
   std::uint32_t receiveSender;
   bool hostLost;
+  std::uint32_t spawnAskedMs;  // when the client last asked for a spawn point
 };
 
 NetRecords& Records() {
@@ -271,7 +275,9 @@ void OnSpawnRequest(Game* g, std::uint32_t from) {
 }
 
 void OnSpawnReply(Game* g, std::uint32_t from) {
-  if (g->isHost || from != SessionHostId(g)) return;
+  // Only a waiting client takes a reply: the answers to its repeated asks
+  // after the first one do not move it again.
+  if (g->isHost || !g->waitingForServer || from != SessionHostId(g)) return;
   NetMsgSpawnReply m;
   std::memcpy(&m, Records().receive, sizeof m);
   g->waitingForServer = 0;
@@ -449,6 +455,10 @@ void PollNetwork(Game* g) {
     const std::uint32_t type = ReadNetMessage(r.receive, size, from);
     if (type != 0) Dispatch(g, type, from);
   }
+  if (!g->isHost && g->waitingForServer && Now() - r.spawnAskedMs >= kSpawnAskAgainMs) {
+    SendHeader(g, 0, kNetMsgSpawnRequest);
+    r.spawnAskedMs = Now();
+  }
   SendPlayerState(g);
   CheckSilence(g);
 }
@@ -575,6 +585,7 @@ void NetSetUpLocalPlayer(Game* g, Player* local, int bodyModel, const char* name
     return;
   }
   SendHeader(g, 0, kNetMsgSpawnRequest);
+  r.spawnAskedMs = Now();
   local->Respawn(0);
   local->invulnerable = 1;
   g->waitingForServer = 1;
@@ -609,6 +620,7 @@ void NetRespawn(Game* g, Player* local) {
     local->Respawn(1);
   } else {
     SendHeader(g, 0, kNetMsgSpawnRequest);
+    Records().spawnAskedMs = Now();
     local->Respawn(0);
     local->invulnerable = 1;
     g->waitingForServer = 1;

@@ -267,6 +267,32 @@ TEST_F(ClientMatch, WaitsForTheServerUntilTheSpawnReply) {
   EXPECT_EQ(local->invulnerable, 1);
 }
 
+// A reply lost before the client knew the host (or in a full queue) leaves
+// it waiting: it asks again every second until one is taken, and later
+// answers to those asks do not move it.
+TEST_F(ClientMatch, AWaitingClientAsksAgainUntilAReplyIsTaken) {
+  other.Drain();
+  host::AdvanceManualClock(999);
+  Poll();
+  auto asks = [&] {
+    int n = 0;
+    for (const Message& msg : other.Drain()) n += msg.Type() == kNetMsgSpawnRequest;
+    return n;
+  };
+  EXPECT_EQ(asks(), 0);
+  host::AdvanceManualClock(1);
+  Poll();
+  EXPECT_EQ(asks(), 1);
+  other.Send(NetMsgSpawnReply{{other.own.id, kNetMsgSpawnReply}, Vec3(300, 10, 20)});
+  Poll();
+  ASSERT_EQ(m.game.waitingForServer, 0);
+  other.Send(NetMsgSpawnReply{{other.own.id, kNetMsgSpawnReply}, Vec3(-50, 10, 20)});
+  host::AdvanceManualClock(5000);
+  Poll();
+  EXPECT_EQ(local->body->position.x, 300.0f);
+  EXPECT_EQ(asks(), 0);
+}
+
 TEST_F(ClientMatch, HostsHitCountsForBothAndShowsTheVictimsLine) {
   other.SendInfo("SERVER", 0, 0, true);
   Poll();
