@@ -72,8 +72,12 @@ TEST(NetworkHarness, OneHostsTwoJoinAndAHitDecidedByTheHostCountsAlikeOnAll) {
   const std::string quitFile = dirs[0].Path() + "/all-seen";
   const std::string common = " --type 5 --clock real --quit-with-players 3 --quit-after-end 2000"
                              " --max-ms 80000 --quit-file '" + quitFile + "'";
+  // The two joiners ask for their spawn points at once, and the host
+  // chooses from the positions it knows, so both can be handed one point.
+  // ALPHA presses its respawn key only once it stands where it was put,
+  // so it is moved off BETA before the host's shot and cannot take it.
   const std::string roles[3] = {"--net host --net-name HOSTPC --shoot BETA",
-                                "--net join --net-name ALPHA --script '1 key F5 down; 2000 key F5 up'",
+                                "--net join --net-name ALPHA --script-from-ready 1 --script '1 key F5 down; 2000 key F5 up'",
                                 "--net join --net-name BETA"};
   FILE* pipes[3] = {};
   for (int i = 0; i < 3; ++i) {

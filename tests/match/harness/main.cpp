@@ -15,6 +15,7 @@
 //                 [--grab MS:FILE.jpg]...
 //                 [--net host|join] [--net-name NAME] [--clock real|manual]
 //                 [--quit-with-players N] [--quit-file PATH] [--shoot NAME]
+//                 [--script-from-ready 1]
 //
 // --net plays the network game over the LAN session (the host hosts, a
 // client looks for it, joins and asks for the settings); --clock real runs
@@ -25,6 +26,10 @@
 // --shoot then makes the local player shoot the player of that name on
 // purpose (about once a second, until a hit on it counts): a test seam,
 // since aiming across processes cannot be left to the script.
+// --script-from-ready counts the script's times from the first frame at
+// which the match holds the --quit-with-players players and the local
+// player stands where the host placed it, its protection over (a client's
+// keys then act on a settled match, not on one still handing out spawns).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +93,7 @@ struct Options {
   int quitWithPlayers = 0;
   std::string quitFile;  // with --quit-with-players: leave once it exists
   std::string shoot;     // with --quit-with-players: the player to shoot
+  bool scriptFromReady = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -118,6 +124,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--clock") o.realClock = std::string(v) == "real";
     else if (a == "--quit-file") o.quitFile = v;
     else if (a == "--shoot") o.shoot = v;
+    else if (a == "--script-from-ready") o.scriptFromReady = num() != 0;
     else if (a == "--device") o.device = v;
     else if (a == "--quit-after-end") o.quitAfterEnd = std::strtoull(v, nullptr, 0);
     else if (a == "--max-ms") o.maxMs = std::strtoull(v, nullptr, 0);
@@ -297,6 +304,7 @@ int main(int argc, char** argv) {
   int shots = 0;
   bool shotHome = false;
   int shotTakenBefore = -1;
+  std::uint64_t scriptBase = 0;  // with --script-from-ready: when the match became ready
   device.onFrameEnd = [&] {
     const std::uint64_t now = std::uint64_t(TimerMs()) - clockBase;
     for (auto& [at, file] : o.grabs) {
@@ -313,7 +321,15 @@ int main(int argc, char** argv) {
     if (o.quitWithPlayers > 0 && playersAt == 0 && game->numPlayers >= o.quitWithPlayers)
       playersAt = std::uint64_t(TimerMs());
     const std::uint64_t t = std::uint64_t(TimerMs()) - clockBase;
-    while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
+    if (o.scriptFromReady && scriptBase == 0 && game->numPlayers >= o.quitWithPlayers && !game->waitingForServer &&
+        game->players[0] != nullptr && !game->players[0]->protectionActive)
+      scriptBase = std::uint64_t(TimerMs());
+    if (!o.scriptFromReady) {
+      while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
+    } else if (scriptBase != 0) {
+      const std::uint64_t since = std::uint64_t(TimerMs()) - scriptBase;
+      while (next < events.size() && events[next].atMs <= since) PostEvent(events[next++]);
+    }
     // With all the players there: the slots seen (again at every change
     // while they all are), then a while for the others to see theirs before
     // this computer leaves.
@@ -357,7 +373,7 @@ int main(int argc, char** argv) {
   centre.x = 320;
   centre.y = 240;
   PostEvent(centre);
-  while (next < events.size() && events[next].atMs == 0) PostEvent(events[next++]);
+  while (!o.scriptFromReady && next < events.size() && events[next].atMs == 0) PostEvent(events[next++]);
 
   InitStartGame(game);
   StartMatch(game, p.level, p.bodyModel, p.rifleModel, 0, p.mode, p.ammunition);
