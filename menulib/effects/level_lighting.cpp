@@ -1,5 +1,6 @@
 #include "menulib/effects/level_lighting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -180,9 +181,10 @@ void DivideNode(MeshNode* node, SceneNode* parent, int maxFaces, std::vector<Mes
       const float from = split ? 0.5f * i : float(i);
       const float to = split ? 0.5f * i + 0.5f : float(i + 1);
       SetAxis(boxes[b].minimum, a, Axis(m, a) + extent * from);
-      SetAxis(boxes[b].maximum, a, Axis(m, a) + extent * to);
-      // The box reaching the mesh's far side keeps the faces lying on it.
+      // The box reaching the mesh's far side keeps the faces lying on it,
+      // and ends exactly there (m + e can round off M).
       boxes[b].closed[a] = (split ? i == 1 : i == 0);
+      SetAxis(boxes[b].maximum, a, boxes[b].closed[a] ? Axis(M, a) : Axis(m, a) + extent * to);
     }
     boxes[b].radius = mesh->radius * 0.5f;
   }
@@ -192,7 +194,10 @@ void DivideNode(MeshNode* node, SceneNode* parent, int maxFaces, std::vector<Mes
   int placed = 0;
   for (std::int32_t f = 0; f < mesh->faceCount; ++f) {
     const Face& face = mesh->faces[f];
-    const Vec3 c = FaceCentroid(face);
+    // A face's centroid lies within the mesh's bounds; the mean of its
+    // corners can round a little outside them, which must not lose the face.
+    Vec3 c = FaceCentroid(face);
+    for (int a = 0; a < 3; ++a) SetAxis(c, a, std::clamp(Axis(c, a), Axis(m, a), Axis(M, a)));
     for (int b = 0; b < 8; ++b) {
       if (!boxes[b].Contains(c)) continue;
       boxOf[std::size_t(f)] = b;

@@ -154,46 +154,51 @@ TEST(DivideLevelPolygons, FlatGridEndsInSmallPiecesHoldingEveryFace) {
     }
 }
 
-TEST(DivideLevelPolygons, HollowBoxKeepsEveryFaceOnItsFarSides) {
-  // Six 4 x 4 grids (32 faces each) closing a cube of side 40.
-  HandLevel level;
-  auto* box = new MeshNode(6 * 25, 6 * 32);
-  Mesh* m = box->mesh;
-  int v = 0, f = 0;
-  for (int side = 0; side < 6; ++side) {
-    const int axis = side / 2;
-    const float fixed = side % 2 == 0 ? -20.0f : 20.0f;
-    const int base = v;
-    for (int j = 0; j <= 4; ++j)
-      for (int i = 0; i <= 4; ++i) {
-        float c[3];
-        c[axis] = fixed;
-        c[(axis + 1) % 3] = -20.0f + 10.0f * i;
-        c[(axis + 2) % 3] = -20.0f + 10.0f * j;
-        m->vertices[v++].position = Vec3(c[0], c[1], c[2]);
-      }
-    Vec3 outward(0, 0, 0);
-    (axis == 0 ? outward.x : axis == 1 ? outward.y : outward.z) = fixed > 0 ? 1.0f : -1.0f;
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) {
-        const int a = base + j * 5 + i;
-        Triangle(m, f++, a, a + 1, a + 6, outward);
-        Triangle(m, f++, a, a + 6, a + 5, outward);
-      }
+TEST(DivideLevelPolygons, HollowBoxKeepsEveryFaceOnItsSides) {
+  // Six 4 x 4 grids (32 faces each) closing a cube. At a half side of 20.1
+  // the mean of a side's three equal corners rounds to just outside the
+  // mesh's bounds, on the near sides and on the far ones.
+  for (const float half : {20.0f, 20.1f}) {
+    SCOPED_TRACE(half);
+    HandLevel level;
+    auto* box = new MeshNode(6 * 25, 6 * 32);
+    Mesh* m = box->mesh;
+    int v = 0, f = 0;
+    for (int side = 0; side < 6; ++side) {
+      const int axis = side / 2;
+      const float fixed = side % 2 == 0 ? -half : half;
+      const int base = v;
+      for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i) {
+          float c[3];
+          c[axis] = fixed;
+          c[(axis + 1) % 3] = -half + half * 0.5f * i;
+          c[(axis + 2) % 3] = -half + half * 0.5f * j;
+          m->vertices[v++].position = Vec3(c[0], c[1], c[2]);
+        }
+      Vec3 outward(0, 0, 0);
+      (axis == 0 ? outward.x : axis == 1 ? outward.y : outward.z) = fixed > 0 ? 1.0f : -1.0f;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+          const int a = base + j * 5 + i;
+          Triangle(m, f++, a, a + 1, a + 6, outward);
+          Triangle(m, f++, a, a + 6, a + 5, outward);
+        }
+    }
+    m->ComputeNormals();
+    box->UpdateBounds();
+    box->name.Assign("box");
+    level.Add(box, Vec3(0, 100, 0));
+    level.model->root->Update();
+    testing::internal::CaptureStdout();
+    DivideLevelPolygons(level.model, 32, &level.pieces);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::vector<MeshNode*> pieces = Attached(level);
+    EXPECT_EQ(pieces.size(), 8u);
+    int faces = 0;
+    for (MeshNode* p : pieces) faces += p->mesh->faceCount;
+    EXPECT_EQ(faces, 192);
   }
-  m->ComputeNormals();
-  box->UpdateBounds();
-  box->name.Assign("box");
-  level.Add(box, Vec3(0, 100, 0));
-  level.model->root->Update();
-  testing::internal::CaptureStdout();
-  DivideLevelPolygons(level.model, 32, &level.pieces);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  const std::vector<MeshNode*> pieces = Attached(level);
-  EXPECT_EQ(pieces.size(), 8u);
-  int faces = 0;
-  for (MeshNode* p : pieces) faces += p->mesh->faceCount;
-  EXPECT_EQ(faces, 192);
 }
 
 TEST(DivideLevelPolygons, UndoesADivisionThatLeavesMostFacesInFullSizeBoxes) {
