@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/render_device.h"
+#include "renderer/gl/heap_keep.h"
 
 namespace glr {
 
@@ -27,6 +28,7 @@ RenderCore::~RenderCore() { Close(); }
 bool RenderCore::Open(int width, int height, const char* title) {
   Close();  // a second Open starts over with a fresh context
   if (!window_.Open(width, height, title)) return false;
+  KeepFreedHeap();
   batch_.Reset(height);
   view_.SetViewport({0, 0, width, height});
   framePresented_ = false;
