@@ -83,16 +83,12 @@ bool FrameKeeper::FrontReadable(void (*present)(void*), void* arg) {
 
 void FrameKeeper::BeforePresent() {
   if (way_ != Way::kCopy || width_ <= 0 || height_ <= 0) return;
-  if (!texture_) glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Four bytes a pixel in the surface's own order: a straight copy of each
+  // row, where three bytes or a texture cost the driver a conversion.
+  keptBgra_.resize(static_cast<std::size_t>(width_) * height_ * 4);
   glReadBuffer(GL_BACK);
-  if (!kept_) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, width_, height_, 0);
-  } else {
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
-  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, keptBgra_.data());
   kept_ = true;
 }
 
@@ -118,14 +114,17 @@ bool FrameKeeper::Read(std::vector<std::uint8_t>& bgr, int& width, int& height) 
       break;
     case Way::kCopy: {
       if (!kept_) return false;
-      const std::size_t row = static_cast<std::size_t>(width_) * 3;
-      std::vector<std::uint8_t> bottomUp(row * height_);
-      glBindTexture(GL_TEXTURE_2D, texture_);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, bottomUp.data());
-      bgr.resize(bottomUp.size());
-      for (int y = 0; y < height_; ++y)
-        std::memcpy(bgr.data() + row * y, bottomUp.data() + row * (height_ - 1 - y), row);
+      const std::size_t w = static_cast<std::size_t>(width_);
+      bgr.resize(w * 3 * height_);
+      for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* in = keptBgra_.data() + w * 4 * (height_ - 1 - y);
+        std::uint8_t* out = bgr.data() + w * 3 * y;
+        for (std::size_t x = 0; x < w; ++x, in += 4, out += 3) {
+          out[0] = in[0];
+          out[1] = in[1];
+          out[2] = in[2];
+        }
+      }
       break;
     }
   }
@@ -135,7 +134,6 @@ bool FrameKeeper::Read(std::vector<std::uint8_t>& bgr, int& width, int& height) 
 }
 
 void FrameKeeper::Release() {
-  if (texture_) glDeleteTextures(1, &texture_);
   if (fbo_[0] || fbo_[1]) {
     Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     Gl().DeleteFramebuffers(2, fbo_);
@@ -147,7 +145,8 @@ void FrameKeeper::Release() {
 
 void FrameKeeper::Abandon() {
   way_ = Way::kNone;
-  texture_ = 0;
+  keptBgra_.clear();
+  keptBgra_.shrink_to_fit();
   fbo_[0] = fbo_[1] = colour_[0] = colour_[1] = depth_ = 0;
   drawing_ = 0;
   width_ = height_ = 0;

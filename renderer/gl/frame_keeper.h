@@ -5,8 +5,9 @@
 //   presented last stays untouched until the next present and is read when
 //   a grab asks for it;
 // - double-buffered with a readable front buffer: the front buffer is read;
-// - otherwise (the front buffer reads back empty): the back buffer is copied
-//   into a texture just before each present.
+// - otherwise (the front buffer reads back empty): the back buffer is read
+//   into memory just before each present, in the layout the driver copies
+//   fastest (BGRA rows, bottom row first), and turned into BGR on a grab.
 #pragma once
 
 #include <GL/gl.h>
@@ -45,10 +46,10 @@ class FrameKeeper {
 
   Way way_ = Way::kNone;
   int width_ = 0, height_ = 0;
-  GLuint texture_ = 0;  // kCopy
+  std::vector<std::uint8_t> keptBgra_;  // kCopy: the last presented frame
   GLuint fbo_[2] = {0, 0}, colour_[2] = {0, 0}, depth_ = 0;  // kFramePair
   int drawing_ = 0;  // kFramePair: the framebuffer being drawn into
-  bool kept_ = false;
+  bool kept_ = false;  // kCopy: keptBgra_ holds a frame
 };
 
 }  // namespace glr
