@@ -31,12 +31,14 @@ GLenum BlendFactor(int code) {
 
 void Batcher::Reset(int windowHeight) {
   vertices_.clear();
+  havePending_ = false;
   haveApplied_ = false;
   windowHeight_ = windowHeight;
 }
 
 void Batcher::Add(const DrawState& state, const GpuVertex* v, std::size_t count) {
   if (count == 0) return;
+  SubmitPending();
   if (!vertices_.empty() && !(state == current_)) Flush();
   current_ = state;
   vertices_.insert(vertices_.end(), v, v + count);
@@ -143,6 +145,7 @@ void Batcher::FogSource(GLenum source) {
 }
 
 void Batcher::Flush() {
+  SubmitPending();
   if (vertices_.empty()) return;
   Apply(current_);
   UseClipSpace();
@@ -177,6 +180,30 @@ void Batcher::Flush() {
 void Batcher::Draw(const DrawState& state, const BufferedDraw& d) {
   if ((d.count <= 0 && d.spans <= 0) || !d.buffer) return;
   Flush();
+  pendingState_ = state;
+  pending_ = d;
+  std::memcpy(pendingObjectToEye_, d.objectToEye, sizeof pendingObjectToEye_);
+  std::memcpy(pendingClip_, d.clip, sizeof pendingClip_);
+  pending_.objectToEye = pendingObjectToEye_;
+  pending_.clip = pendingClip_;
+  const std::size_t count = d.count > 0 ? static_cast<std::size_t>(d.count) : 0;
+  const std::size_t spans = d.spans > 0 ? static_cast<std::size_t>(d.spans) : 0;
+  pendingIndices_.assign(d.indices, d.indices + (spans ? 0 : count));
+  pendingFirsts_.assign(d.firsts, d.firsts + spans);
+  pendingCounts_.assign(d.counts, d.counts + spans);
+  pending_.indices = pendingIndices_.data();
+  pending_.firsts = pendingFirsts_.data();
+  pending_.counts = pendingCounts_.data();
+  havePending_ = true;
+}
+
+void Batcher::SubmitPending() {
+  if (!havePending_) return;
+  havePending_ = false;
+  DrawNow(pendingState_, pending_);
+}
+
+void Batcher::DrawNow(const DrawState& state, const BufferedDraw& d) {
   current_ = state;
   Apply(state);
   UseMatrices(d.objectToEye, d.clip, d.buffer);

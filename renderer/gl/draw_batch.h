@@ -67,8 +67,14 @@ class Batcher {
   void Invalidate() { haveApplied_ = false; }
   void Add(const DrawState& state, const GpuVertex* v, std::size_t count);
   void Flush();
-  // Draws after everything queued (d.count 0 draws nothing).
+  // Draws after everything queued (d.count 0 draws nothing). The draw is
+  // kept (with copies of its lists and matrices) and reaches GL on the next
+  // Add, Flush, Draw or SubmitPending, so the caller can do other work
+  // before it is submitted; whatever it reads in GL (buffer ranges,
+  // textures) must stay as it is until then.
   void Draw(const DrawState& state, const BufferedDraw& d);
+  // Submits the kept buffered draw, if any.
+  void SubmitPending();
   // Polygons sent to GL since the counter was last read (for benchmarks).
   std::size_t Pending() const { return vertices_.size(); }
 
@@ -82,7 +88,18 @@ class Batcher {
   // Points the vertex arrays at the bound buffer's BufferVertex layout.
   void PointAtBuffer(bool tex1);
 
+  // Submits d in state s now.
+  void DrawNow(const DrawState& s, const BufferedDraw& d);
+
   std::vector<GpuVertex> vertices_;
+  // The kept buffered draw and the copies it points at.
+  bool havePending_ = false;
+  DrawState pendingState_;
+  BufferedDraw pending_;
+  float pendingObjectToEye_[16] = {}, pendingClip_[16] = {};
+  std::vector<GLuint> pendingIndices_;
+  std::vector<GLint> pendingFirsts_;
+  std::vector<GLsizei> pendingCounts_;
   DrawState current_;
   DrawState applied_;
   bool haveApplied_ = false;

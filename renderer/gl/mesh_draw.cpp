@@ -12,6 +12,21 @@ namespace glr {
 
 namespace {
 
+// Meshes from this many vertices on are checked on the helper thread; for
+// smaller ones handing the check over costs more than it saves.
+constexpr std::int32_t kHelperVertices = 256;
+
+struct CheckJob {
+  const MeshBuffers::Entry* entry;
+  const Mesh* mesh;
+  const Material* fallback;
+};
+
+bool RunCheck(const void* arg) {
+  const auto* job = static_cast<const CheckJob*>(arg);
+  return MeshBuffers::Matches(*job->entry, *job->mesh, job->fallback);
+}
+
 bool SameColours(const MeshBuffers::Run& r, const Surface& s) {
   return r.shading == s.shading && r.transparency == s.transparency &&
          std::memcmp(r.colour, s.colour, sizeof r.colour) == 0 &&
@@ -49,8 +64,20 @@ void RenderCore::MeshFaceOf(const Mesh& mesh, int f, const Surface& s) {
 
 bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
                                const Material* fallback) {
-  bool same = lit_ && e.lightGeneration == lit_->generation &&
-              MeshBuffers::Matches(e, mesh, fallback);
+  bool same = false;
+  if (lit_ && e.lightGeneration == lit_->generation) {
+    // A large mesh is checked on the helper while the draw before it goes to
+    // GL; the mesh and the entry are left alone until the check is done.
+    const CheckJob job{&e, &mesh, fallback};
+    if (mesh.vertexCount >= kHelperVertices && helper_.Post(RunCheck, &job)) {
+      batch_.SubmitPending();
+      same = helper_.Wait();
+    } else {
+      same = MeshBuffers::Matches(e, mesh, fallback);
+    }
+  }
+  // The draw before goes out before buffers or textures may change.
+  batch_.SubmitPending();
   if (!same && !MeshBuffers::Record(e, mesh, fallback)) return false;
   // Surfaces are resolved on every draw: their textures may have changed.
   runSurfaces_.resize(e.runs.size());

@@ -48,6 +48,7 @@ void RenderCore::Close() {
     frame_.Abandon();
     buffers_.Abandon();
   }
+  helper_.Stop();
   window_.Close();
   deferred_ = DeferredFaces();
   batch_.Reset(480);
@@ -120,6 +121,7 @@ Surface RenderCore::Resolve(const MaterialInfo& m) {
   s.state.blendSrc = static_cast<std::uint8_t>(std::clamp(m.blendSrc, 0, 255));
   s.state.blendDst = static_cast<std::uint8_t>(std::clamp(m.blendDst, 0, 255));
   if (window_.IsOpen()) {
+    batch_.SubmitPending();  // a kept draw uses the textures as they were
     const std::size_t uploads = textures_.Uploads();
     s.state.tex0 = textures_.Resolve(m.texture);
     if (m.stages == 2) s.state.tex1 = textures_.Resolve(m.secondTexture);
@@ -406,6 +408,7 @@ void RenderCore::DrawQuad(const Surface& s, const VertexRef& tl, const VertexRef
 
 bool RenderCore::CreateTexture(const TextureSource& src) {
   if (!window_.IsOpen()) return false;
+  batch_.SubmitPending();
   const bool ok = textures_.Create(src);
   AfterForeignGl();
   return ok;
@@ -413,6 +416,7 @@ bool RenderCore::CreateTexture(const TextureSource& src) {
 
 bool RenderCore::TextureReady(const TextureSource& src) {
   if (!window_.IsOpen()) return false;
+  batch_.SubmitPending();
   const bool ok = textures_.IsReady(src);
   AfterForeignGl();
   return ok;
@@ -434,6 +438,7 @@ void RenderCore::ReleaseAllTextures() {
 
 bool RenderCore::GrabFrame(std::vector<std::uint8_t>& bgr, int& width, int& height) {
   if (!window_.IsOpen() || !framePresented_) return false;
+  batch_.SubmitPending();
   const bool ok = frame_.Read(bgr, width, height);
   AfterForeignGl();
   return ok;

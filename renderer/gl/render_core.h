@@ -13,6 +13,7 @@
 #include "renderer/gl/mesh_buffers.h"
 #include "renderer/gl/mesh_light_cache.h"
 #include "renderer/gl/gl_window.h"
+#include "renderer/gl/helper_thread.h"
 #include "renderer/gl/light_set.h"
 #include "renderer/gl/texture_table.h"
 #include "renderer/gl/view_setup.h"
@@ -182,6 +183,7 @@ class RenderCore {
   std::vector<GpuVertex> scratch_;
   std::vector<GpuVertex> fan_;
   MeshBuffers buffers_;
+  HelperThread helper_;  // checks large meshes beside the GL submission
   std::size_t bufferUploads_ = 0;
   std::vector<Surface> runSurfaces_;
   std::vector<BufferVertex> bufferData_;

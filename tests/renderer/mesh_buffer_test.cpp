@@ -177,6 +177,7 @@ class MeshBufferTest : public CoreTest {
       else
         DrawFaceByFace(core, *m, nullptr);
     }
+    if (afterMeshes) afterMeshes();
     counted[buffered] = {core.polygonsIn, core.polygonsOut};
     core.SetMaterial(Blended(4, 5, 1, 0.3f));
     const TestVertex veil[4] = {{-4, 4, 12.5f, 1, 1, 0}, {4, 4, 12.5f, 1, 1, 0},
@@ -214,6 +215,7 @@ class MeshBufferTest : public CoreTest {
   std::unique_ptr<Mesh> mesh, backdrop;
   Light lights[2];
   std::pair<int, int> counted[2];
+  std::function<void()> afterMeshes;  // runs in Frame right after the meshes
 };
 
 TEST_F(MeshBufferTest, BufferedMeshLooksLikeTheMeshDrawnFaceByFace) {
@@ -245,18 +247,48 @@ const Change kChanges[] = {
 };
 
 TEST_F(MeshBufferTest, BufferIsRebuiltExactlyWhenItsSourcesChange) {
-  const Look& still = kLooks[0];
-  Frame(still, true);
-  const std::size_t built = core.MeshBufferUploads();
-  EXPECT_EQ(built, 1u);
-  for (int i = 0; i < 3; ++i) Frame(still, true);
-  EXPECT_EQ(core.MeshBufferUploads(), built) << "an unchanged mesh is uploaded once";
-  for (const Change& c : kChanges) {
-    const std::size_t before = core.MeshBufferUploads();
-    c.apply(*this);
-    ExpectSameAsFaceByFace(still, c.what);
-    EXPECT_EQ(core.MeshBufferUploads(), before + 1) << c.what;
+  // Small meshes are checked in place, large ones beside the GL submission.
+  const float green = smooth.colour[1];
+  const std::int32_t shading = flat.shading;
+  const Light light = lights[0];
+  for (const int side : {6, 24}) {
+    SCOPED_TRACE("grid of " + std::to_string(side));
+    // The changes of the round before are undone.
+    smooth.colour[1] = green, flat.shading = shading, lights[0] = light;
+    Material* all[] = {&smooth, &flat, &unlit, &chrome, &glass, &twoSided};
+    mesh = Grid(12.0f, all, 6, side);
+    const Look& still = kLooks[0];
+    const std::size_t first = core.MeshBufferUploads();
+    Frame(still, true);
+    const std::size_t built = core.MeshBufferUploads();
+    EXPECT_EQ(built, first + 1);
+    for (int i = 0; i < 3; ++i) Frame(still, true);
+    EXPECT_EQ(core.MeshBufferUploads(), built) << "an unchanged mesh is uploaded once";
+    for (const Change& c : kChanges) {
+      const std::size_t before = core.MeshBufferUploads();
+      c.apply(*this);
+      ExpectSameAsFaceByFace(still, c.what);
+      EXPECT_EQ(core.MeshBufferUploads(), before + 1) << c.what;
+    }
   }
+}
+
+TEST_F(MeshBufferTest, MeshesAreDrawnWithTheTexturesTheyHadWhenDrawn) {
+  // A mesh large enough to be checked beside the submission of the one before.
+  Material* textured[] = {&smooth};
+  backdrop = Grid(40.0f, textured, 1, 40);
+  mesh = Grid(12.0f, textured, 1, 24);
+  const std::vector<std::uint8_t> before = Frame(kLooks[0], true);
+  // The texture changes right after the meshes are drawn, before the frame
+  // is presented: they still show it as it was.
+  afterMeshes = [this] {
+    for (int i = 0; i < 64; ++i) checker->pixels[i * 4 + 1] = 10;
+    ASSERT_TRUE(core.CreateTexture(SourceOf(checker.get())));
+  };
+  EXPECT_EQ(Frame(kLooks[0], true), before);
+  afterMeshes = nullptr;
+  const auto [differing, worst] = Differences(Frame(kLooks[0], true), before);
+  EXPECT_GT(differing, 1000) << "the next frame shows the new texture";
 }
 
 TEST_F(MeshBufferTest, MeshesMovedWithinTheSharedBufferKeepTheirOwnVertices) {
