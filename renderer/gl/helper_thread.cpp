@@ -8,8 +8,9 @@ namespace glr {
 namespace {
 
 // How long the helper keeps looking for the next job before it sleeps: the
-// jobs of one frame come a few tens of microseconds apart.
-constexpr auto kSpinTime = std::chrono::microseconds(500);
+// jobs of one frame come a few tens of microseconds apart, and a sleeping
+// helper takes longer to wake than the GL submission it overlaps.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -100,4 +100,14 @@ class MeshBuffers {
   std::size_t capacity_ = 0, used_ = 0;  // in vertices
 };
 
+// The faces of one run to draw this frame: spans of neighbouring triangles,
+// an index list of the other faces' fans, and the faces counted.
+struct FacingList {
+  std::vector<GLuint> indices;
+  std::vector<GLint> firsts;
+  std::vector<GLsizei> counts;
+  GLuint lo = 0, hi = 0;  // the range of the indices
+  int in = 0, out = 0;    // faces looked at / passing the test
+};
+
 }  // namespace glr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/material.h"
 #include "engine/mesh.h"
 #include "renderer/gl/engine_records.h"
 #include "renderer/gl/gl_api.h"
@@ -16,15 +17,69 @@ namespace {
 // smaller ones handing the check over costs more than it saves.
 constexpr std::int32_t kHelperVertices = 256;
 
+// Lists the run's faces that face the eye (every face when two-sided).
+void ListFaces(const MeshBuffers::Entry& e, const MeshBuffers::Run& run, const ViewSetup& view,
+               bool twoSided, FacingList& list) {
+  list.indices.clear();
+  list.firsts.clear();
+  list.counts.clear();
+  list.in = list.out = 0;
+  GLuint lo = ~GLuint{0}, hi = 0;
+  for (std::uint32_t f = run.firstFace; f < run.endFace; ++f) {
+    const MeshBuffers::FaceInfo& info = e.faces[f];
+    if (info.count == 0) continue;
+    ++list.in;
+    if (!twoSided && !view.FacesEye(info.normal, info.at)) continue;
+    ++list.out;
+    const GLuint first = e.base + info.first;
+    if (run.triangles) {
+      // Faces next to each other in the buffer draw as one span.
+      if (!list.firsts.empty() &&
+          static_cast<GLuint>(list.firsts.back() + list.counts.back()) == first)
+        list.counts.back() += 3;
+      else
+        list.firsts.push_back(static_cast<GLint>(first)), list.counts.push_back(3);
+      continue;
+    }
+    // A fan of triangles over the face's corners.
+    for (std::int32_t i = 1; i + 1 < info.count; ++i) {
+      list.indices.push_back(first);
+      list.indices.push_back(first + i);
+      list.indices.push_back(first + i + 1);
+    }
+    lo = std::min(lo, first);
+    hi = std::max(hi, first + static_cast<GLuint>(info.count) - 1);
+  }
+  list.lo = lo;
+  list.hi = hi;
+}
+
+// Lists the faces of every run drawn from the buffer (not the translucent
+// ones, which go face by face), with the flags the run's surface will have.
+void ListAllFaces(const MeshBuffers::Entry& e, const ViewSetup& view,
+                  std::vector<FacingList>& lists) {
+  if (lists.size() < e.runs.size()) lists.resize(e.runs.size());
+  for (std::size_t r = 0; r < e.runs.size(); ++r) {
+    const MaterialInfo m = DescribeMaterial(e.runs[r].material);
+    if (m.flags & kMaterialBlend) continue;
+    ListFaces(e, e.runs[r], view, (m.flags & kMaterialTwoSided) != 0, lists[r]);
+  }
+}
+
 struct CheckJob {
   const MeshBuffers::Entry* entry;
   const Mesh* mesh;
   const Material* fallback;
+  const ViewSetup* view;
+  std::vector<FacingList>* lists;
 };
 
+// The change check and, when the buffer is current, the faces to draw.
 bool RunCheck(const void* arg) {
   const auto* job = static_cast<const CheckJob*>(arg);
-  return MeshBuffers::Matches(*job->entry, *job->mesh, job->fallback);
+  if (!MeshBuffers::Matches(*job->entry, *job->mesh, job->fallback)) return false;
+  ListAllFaces(*job->entry, *job->view, *job->lists);
+  return true;
 }
 
 bool SameColours(const MeshBuffers::Run& r, const Surface& s) {
@@ -65,13 +120,15 @@ void RenderCore::MeshFaceOf(const Mesh& mesh, int f, const Surface& s) {
 bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
                                const Material* fallback) {
   bool same = false;
+  facesListed_ = false;
   if (lit_ && e.lightGeneration == lit_->generation) {
-    // A large mesh is checked on the helper while the draw before it goes to
-    // GL; the mesh and the entry are left alone until the check is done.
-    const CheckJob job{&e, &mesh, fallback};
+    // A large mesh is checked (and its faces listed) on the helper while the
+    // draw before it goes to GL; the mesh, the entry and the view are left
+    // alone until the check is done.
+    const CheckJob job{&e, &mesh, fallback, &view_, &facing_};
     if (mesh.vertexCount >= kHelperVertices && helper_.Post(RunCheck, &job)) {
       batch_.SubmitPending();
-      same = helper_.Wait();
+      same = facesListed_ = helper_.Wait();
     } else {
       same = MeshBuffers::Matches(e, mesh, fallback);
     }
@@ -86,6 +143,7 @@ bool RenderCore::CurrentBuffer(MeshBuffers::Entry& e, const Mesh& mesh,
     same = same && SameColours(e.runs[r], runSurfaces_[r]);
   }
   if (same) return true;
+  facesListed_ = false;  // the rebuilt range may lie elsewhere in the buffer
   ReadyVertexCache();
   bufferData_.resize(e.corners.size() / 3);
   for (std::size_t r = 0; r < e.runs.size(); ++r) {
@@ -151,6 +209,7 @@ void RenderCore::DrawMesh(const Mesh& mesh, const Material* fallback) {
     return;
   }
   const M4 clip = view_.ClipMatrix();
+  if (!facesListed_) ListAllFaces(*e, view_, facing_);
   for (std::size_t r = 0; r < e->runs.size(); ++r) {
     const MeshBuffers::Run& run = e->runs[r];
     const Surface& s = runSurfaces_[r];
@@ -160,49 +219,23 @@ void RenderCore::DrawMesh(const Mesh& mesh, const Material* fallback) {
         if (e->faces[f].count) MeshFaceOf(mesh, static_cast<int>(f), s);
       continue;
     }
-    indices_.clear();
-    spanFirsts_.clear();
-    spanCounts_.clear();
-    GLuint lo = ~GLuint{0}, hi = 0;
-    for (std::uint32_t f = run.firstFace; f < run.endFace; ++f) {
-      const MeshBuffers::FaceInfo& info = e->faces[f];
-      if (info.count == 0) continue;
-      ++polygonsIn;
-      if (!s.twoSided && !view_.FacesEye(info.normal, info.at)) continue;
-      ++polygonsOut;
-      const GLuint first = e->base + info.first;
-      if (run.triangles) {
-        // Faces next to each other in the buffer draw as one span.
-        if (!spanFirsts_.empty() &&
-            static_cast<GLuint>(spanFirsts_.back() + spanCounts_.back()) == first)
-          spanCounts_.back() += 3;
-        else
-          spanFirsts_.push_back(static_cast<GLint>(first)), spanCounts_.push_back(3);
-        continue;
-      }
-      // A fan of triangles over the face's corners.
-      for (std::int32_t i = 1; i + 1 < info.count; ++i) {
-        indices_.push_back(first);
-        indices_.push_back(first + i);
-        indices_.push_back(first + i + 1);
-      }
-      lo = std::min(lo, first);
-      hi = std::max(hi, first + static_cast<GLuint>(info.count) - 1);
-    }
-    if (indices_.empty() && spanFirsts_.empty()) continue;
+    const FacingList& list = facing_[r];
+    polygonsIn += list.in;
+    polygonsOut += list.out;
+    if (list.indices.empty() && list.firsts.empty()) continue;
     DrawState st = Base3D(s);
     st.primitive = GL_TRIANGLES;
     BufferedDraw d;
     d.buffer = buffers_.Buffer();
     d.objectToEye = view_.ObjectToEye().m;
     d.clip = clip.m;
-    d.indices = indices_.data();
-    d.count = static_cast<GLsizei>(indices_.size());
-    d.minIndex = lo;
-    d.maxIndex = hi;
-    d.firsts = spanFirsts_.data();
-    d.counts = spanCounts_.data();
-    d.spans = static_cast<GLsizei>(spanFirsts_.size());
+    d.indices = list.indices.data();
+    d.count = static_cast<GLsizei>(list.indices.size());
+    d.minIndex = list.lo;
+    d.maxIndex = list.hi;
+    d.firsts = list.firsts.data();
+    d.counts = list.counts.data();
+    d.spans = static_cast<GLsizei>(list.firsts.size());
     batch_.Draw(st, d);
   }
   EndMesh();

@@ -187,9 +187,10 @@ class RenderCore {
   std::size_t bufferUploads_ = 0;
   std::vector<Surface> runSurfaces_;
   std::vector<BufferVertex> bufferData_;
-  std::vector<GLuint> indices_;
-  std::vector<GLint> spanFirsts_;
-  std::vector<GLsizei> spanCounts_;
+  // Per run of the mesh being drawn, its faces to draw; listed by the
+  // helper along with the check when facesListed_.
+  std::vector<FacingList> facing_;
+  bool facesListed_ = false;
   std::vector<VertexRef> refs_;
 };
 

@@ -219,11 +219,17 @@ class MeshBufferTest : public CoreTest {
 };
 
 TEST_F(MeshBufferTest, BufferedMeshLooksLikeTheMeshDrawnFaceByFace) {
-  for (const Look& look : kLooks) ExpectSameAsFaceByFace(look, look.name);
-  // Something of every material is on screen: the comparison is not of two
-  // empty frames.
-  EXPECT_GT(counted[1].second, 30);
-  EXPECT_LT(counted[1].second, counted[1].first);
+  // Small meshes are checked and listed in place, large ones on the helper.
+  for (const int side : {6, 24}) {
+    Material* all[] = {&smooth, &flat, &unlit, &chrome, &glass, &twoSided};
+    mesh = Grid(12.0f, all, 6, side);
+    for (const Look& look : kLooks)
+      ExpectSameAsFaceByFace(look, std::string(look.name) + ", grid of " + std::to_string(side));
+    // Something of every material is on screen: the comparison is not of two
+    // empty frames.
+    EXPECT_GT(counted[1].second, 30);
+    EXPECT_LT(counted[1].second, counted[1].first);
+  }
 }
 
 struct Change {
