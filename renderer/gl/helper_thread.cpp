@@ -44,6 +44,10 @@ bool HelperThread::Post(Job job, const void* arg) {
 
 bool HelperThread::Wait() {
   const std::uint32_t want = posted_.load(std::memory_order_relaxed);
+  // A job the helper has not taken yet (it sleeps or has no CPU) is run here.
+  std::uint32_t before = want - 1;
+  if (claimed_.compare_exchange_strong(before, want, std::memory_order_acq_rel))
+    return job_(arg_);
   for (unsigned spins = 0; done_.load(std::memory_order_acquire) != want; ++spins) {
     if (spins < 4096)
       Pause();
@@ -81,6 +85,9 @@ void HelperThread::Loop(std::uint32_t seen) {
     }
     if (now == seen) return;  // stopped with nothing left to do
     seen = now;
+    // The job is run here unless the caller took it back first.
+    std::uint32_t before = seen - 1;
+    if (!claimed_.compare_exchange_strong(before, seen, std::memory_order_acq_rel)) continue;
     result_ = job_(arg_);
     done_.store(seen, std::memory_order_release);
   }

@@ -24,7 +24,8 @@ class HelperThread {
   // Starts job(arg) on the helper, starting the thread when needed; false
   // (nothing started) when no thread can be had: the caller runs it itself.
   bool Post(Job job, const void* arg);
-  // Waits for the posted job and returns its result.
+  // Returns the posted job's result: runs the job itself when the helper
+  // has not taken it yet, else waits for the helper.
   bool Wait();
   // Ends the thread (a later Post starts it again).
   void Stop();
@@ -36,7 +37,9 @@ class HelperThread {
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::atomic<std::uint32_t> posted_{0}, done_{0};
+  // Sequence numbers of the last job posted, taken (by the helper or by
+  // Wait) and finished by the helper.
+  std::atomic<std::uint32_t> posted_{0}, claimed_{0}, done_{0};
   std::atomic<bool> stop_{false};
   Job job_ = nullptr;
   const void* arg_ = nullptr;
