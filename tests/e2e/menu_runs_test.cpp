@@ -212,7 +212,9 @@ TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
   ASSERT_GT(host.ms, 0u) << "the first never started its match";
   EXPECT_EQ(host.type, 5);
   EXPECT_EQ(host.score, 12);
-  EXPECT_LT(host.ms - hostDispatch, 3000u) << "the host does not wait";
+  // A client without the host's settings waits 60 s; the bounds leave room
+  // for a loaded machine and still tell a wait from none.
+  EXPECT_LT(host.ms - hostDispatch, 30000u) << "the host does not wait";
 
   auto second = start(b, ToGameType(160, 365) + "after 5000\n15000 key Escape down\n17000 key Escape up\n20000 quit\n");
   const e2e::Outcome secondRun = second->Wait(150s);
@@ -221,7 +223,7 @@ TEST_F(Menus, TwoComputersPlayTheNetworkGameTheFirstHosting) {
   EXPECT_EQ(firstRun.exitCode, 0) << firstRun.err;
   ASSERT_TRUE(matchOf(b / "trace.txt", client, clientDispatch)) << "the second never started its match";
   EXPECT_EQ(client.type, 5);
-  EXPECT_LT(client.ms - clientDispatch, 10000u);
+  EXPECT_LT(client.ms - clientDispatch, 30000u) << "the client has the host's settings";
   EXPECT_EQ(client.level, host.level);
   EXPECT_EQ(client.score, 12);
 }

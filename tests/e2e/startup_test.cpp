@@ -164,9 +164,13 @@ TEST_F(Program, ASecondStartEndsAtOnceAndTheFirstRunsOn) {
          std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(first.Running());
-  const Outcome run = e2e::Run(second, {}, std::chrono::seconds(10), install_.program);
+  const fs::path secondTrace = fs::path(scratch_.Path()) / "second_trace.txt";
+  const Outcome run = e2e::Run(second, {{"MARKSPLAT_TRACE", secondTrace.string()}}, std::chrono::seconds(30),
+                               install_.program);
+  ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_LT(run.seconds, 1.0);
+  // It ends before its first screen: no screen state in its trace.
+  for (int state : e2e::TraceStates(e2e::ReadTrace(secondTrace))) EXPECT_EQ(state, e2e::kTraceShutdown);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(fs::exists(second / "marksplat.log"));
