@@ -321,14 +321,13 @@ int main(int argc, char** argv) {
     if (o.quitWithPlayers > 0 && playersAt == 0 && game->numPlayers >= o.quitWithPlayers)
       playersAt = std::uint64_t(TimerMs());
     const std::uint64_t t = std::uint64_t(TimerMs()) - clockBase;
-    if (o.scriptFromReady && scriptBase == 0 && game->numPlayers >= o.quitWithPlayers && !game->waitingForServer &&
-        game->players[0] != nullptr && !game->players[0]->protectionActive)
+    if (o.scriptFromReady && scriptBase == 0 && game->numPlayers >= o.quitWithPlayers &&
+        !game->waitingForServer && game->players[0] != nullptr && !game->players[0]->protectionActive)
       scriptBase = std::uint64_t(TimerMs());
-    if (!o.scriptFromReady) {
-      while (next < events.size() && events[next].atMs <= t) PostEvent(events[next++]);
-    } else if (scriptBase != 0) {
-      const std::uint64_t since = std::uint64_t(TimerMs()) - scriptBase;
-      while (next < events.size() && events[next].atMs <= since) PostEvent(events[next++]);
+    // Script times count from the start, or from readiness once it came.
+    if (!o.scriptFromReady || scriptBase != 0) {
+      const std::uint64_t at = o.scriptFromReady ? std::uint64_t(TimerMs()) - scriptBase : t;
+      while (next < events.size() && events[next].atMs <= at) PostEvent(events[next++]);
     }
     // With all the players there: the slots seen (again at every change
     // while they all are), then a while for the others to see theirs before
